@@ -1,0 +1,3 @@
+#include "app/GameState.hpp"
+
+GameState game;

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+class Window;
+class Shader;
+class WaterFrameBuffers;
+class Water;
+class DirectionalLight;
+class PointLight;
+class Model;
+class Terrain;
+class Entity;
+class Eye;
+class MovingPlatform;
+class Player;
+class Frustum;
+class Camera;
+class Skybox;
+class SoundSystem;
+class ShadowMap;
+class Text2D;
+
+// The one program-wide record. The pointers own their objects from initialize() until
+// shutdown(); player and coins are replaced at every restart.
+struct GameState {
+    // Configuration, from the command line.
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int fps = 60;
+    bool fullscreen = true;
+    std::string windowTitle = "Umbra Crate";
+
+    // Shared objects.
+    Window* window = nullptr;
+    Shader* shaderModel = nullptr;
+    Shader* shaderTerrain = nullptr;
+    Shader* shaderCubemap = nullptr;
+    Shader* shaderWater = nullptr;
+    Shader* shaderDepth = nullptr;
+    Shader* shaderText = nullptr;
+    Shader* shaderCoin = nullptr;
+    std::vector<Shader*> litShaders; // model, terrain, cubemap, water, coin
+    WaterFrameBuffers* waterFrameBuffers = nullptr;
+    Water* water = nullptr;
+    DirectionalLight* directionalLight = nullptr;
+    PointLight* pointLight1 = nullptr;
+    PointLight* pointLight2 = nullptr;
+    Model* modelBox = nullptr;
+    Model* modelTree = nullptr;
+    Model* modelEyeball = nullptr;
+    Model* modelGrass = nullptr;
+    Model* modelBoat = nullptr;
+    Model* modelCoin = nullptr;
+    Terrain* terrain = nullptr;
+    std::vector<Entity*> trees;
+    std::vector<Entity*> grass;
+    std::vector<Eye*> eyes;
+    MovingPlatform* platformFerry = nullptr;
+    MovingPlatform* platformLift = nullptr;
+    MovingPlatform* platformSlide = nullptr;
+    Entity* boat = nullptr;
+    Player* player = nullptr;
+    std::vector<Entity*> coins;
+    Frustum* frustum = nullptr;
+    Camera* camera = nullptr;
+    Skybox* skybox = nullptr;
+    SoundSystem* soundSystem = nullptr;
+    ShadowMap* shadowMap = nullptr;
+    Text2D* text = nullptr;
+
+    // Switches, changed by the function keys.
+    bool showHelp = false;
+    bool frameDependency = false;
+    bool wireframe = false;
+    bool textureLinear = true;
+    int mipmapMode = 0; // 0 linear, 1 nearest, 2 off
+    bool showFps = false;
+    bool showTriangles = false;
+    bool frustumCulling = false;
+    bool transparency = true;
+    bool cheat = false;
+
+    // Input state.
+    std::array<bool, 1024> keys{};
+    bool firstMouse = true;
+    float lastX = 400.0f;
+    float lastY = 300.0f;
+    float playerSpeed = 12.0f;
+
+    // Timing and messages.
+    float currentFrame = 0.0f;
+    float lastFrame = 0.0f;
+    float deltaTime = 0.0f;
+    float frameTime = 0.0f;
+    std::string statusMessage;
+    float statusTime = 0.0f;
+    float statusDuration = 0.0f;
+    double endTime = 0.0;
+
+    // Game progress and statistics.
+    int coinsCollected = 0;
+    bool won = false;
+    bool detected = false;
+    bool alarmPlaying = false;
+    int objectsTotal = 0;
+    int objectsDrawn = 0;
+};
+
+extern GameState game;

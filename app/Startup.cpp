@@ -1,0 +1,58 @@
+#include "app/Startup.hpp"
+
+#include "app/GameState.hpp"
+#include "app/Input.hpp"
+#include "app/Window.hpp"
+#include "render/Shader.hpp"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+namespace {
+
+void setGlobalGlState() {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_CLIP_DISTANCE0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+template <typename T> void destroy(T*& object) {
+    delete object;
+    object = nullptr;
+}
+
+} // namespace
+
+void initWindow() {
+    game.window =
+        new Window(game.screenWidth, game.screenHeight, game.fps, game.fullscreen, game.windowTitle);
+    GLFWwindow* handle = game.window->handle;
+    glfwSetKeyCallback(handle, keyCallback);
+    glfwSetCursorPosCallback(handle, cursorPosCallback);
+    glfwSetScrollCallback(handle, scrollCallback);
+    glfwSetMouseButtonCallback(handle, mouseButtonCallback);
+    glfwSetInputMode(handle, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
+}
+
+void initialize() {
+    initWindow();
+    createShaders();
+    setGlobalGlState();
+}
+
+void shutdown() {
+    game.litShaders.clear();
+    destroy(game.shaderModel);
+    destroy(game.shaderTerrain);
+    destroy(game.shaderCubemap);
+    destroy(game.shaderWater);
+    destroy(game.shaderDepth);
+    destroy(game.shaderText);
+    destroy(game.shaderCoin);
+
+    destroy(game.window);
+    glfwTerminate();
+}

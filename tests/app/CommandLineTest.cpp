@@ -1,0 +1,112 @@
+#include "app/CommandLine.hpp"
+#include "app/GameState.hpp"
+#include "app/Window.hpp"
+
+#include "tests/support/Subprocess.hpp"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct CommandLineCase {
+    const char* name;
+    std::vector<const char*> args;
+    int width;
+    int height;
+    std::string title;
+    int fps;
+    bool fullscreen;
+};
+
+GameState parse(const std::vector<const char*>& args) {
+    std::vector<const char*> argv = {"umbra-crate"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    GameState state;
+    readCommandLine(static_cast<int>(argv.size()), argv.data(), state);
+    return state;
+}
+
+} // namespace
+
+TEST(CommandLine, ReadsFivePositionalArgumentsWithFallbacks) {
+    const std::vector<CommandLineCase> cases = {
+        {"no arguments", {}, 0, 0, "Umbra Crate", 60, true},
+        {"four are ignored", {"800", "600", "Test", "60"}, 0, 0, "Umbra Crate", 60, true},
+        {"windowed", {"800", "600", "Test", "30", "0"}, 800, 600, "Test", 30, false},
+        {"full-screen", {"800", "600", "Test", "30", "1"}, 800, 600, "Test", 30, true},
+        {"bad width", {"abc", "600", "Test", "60", "0"}, 0, 600, "Test", 60, false},
+        {"bad fps", {"800", "600", "Test", "x", "0"}, 800, 600, "Test", 60, false},
+        {"flag 2", {"800", "600", "Test", "60", "2"}, 800, 600, "Test", 60, true},
+        {"empty title", {"800", "600", "", "60", "0"}, 800, 600, "", 60, false},
+        {"trailing letters", {" 800px", "600", "Test", "60", "0"}, 800, 600, "Test", 60, false},
+        {"extra arguments", {"640", "480", "T", "75", "0", "ignored"}, 640, 480, "T", 75, false},
+    };
+    for (const CommandLineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState state = parse(c.args);
+        EXPECT_EQ(state.screenWidth, c.width);
+        EXPECT_EQ(state.screenHeight, c.height);
+        EXPECT_EQ(state.windowTitle, c.title);
+        EXPECT_EQ(state.fps, c.fps);
+        EXPECT_EQ(state.fullscreen, c.fullscreen);
+    }
+}
+
+TEST(CommandLine, FullScreenReplacesTheSizeWithTheMonitorMode) {
+    GameState state = parse({"800", "600", "Test", "30", "1"});
+    Window window(state.screenWidth, state.screenHeight, state.fps, state.fullscreen, state.windowTitle);
+    const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(state.screenWidth, mode->width);
+    EXPECT_EQ(state.screenHeight, mode->height);
+    EXPECT_EQ(glfwGetWindowMonitor(window.handle), glfwGetPrimaryMonitor());
+    int width = 0;
+    int height = 0;
+    glfwGetWindowSize(window.handle, &width, &height);
+    EXPECT_EQ(width, mode->width);
+    EXPECT_EQ(height, mode->height);
+}
+
+TEST(CommandLine, WindowedKeepsTheRequestedSize) {
+    GameState state = parse({"800", "600", "Test", "30", "0"});
+    Window window(state.screenWidth, state.screenHeight, state.fps, state.fullscreen, state.windowTitle);
+    EXPECT_EQ(glfwGetWindowMonitor(window.handle), nullptr);
+    int width = 0;
+    int height = 0;
+    glfwGetWindowSize(window.handle, &width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(glfwGetWindowAttrib(window.handle, GLFW_RESIZABLE), GLFW_FALSE);
+    EXPECT_EQ(glfwGetInputMode(window.handle, GLFW_CURSOR), GLFW_CURSOR_DISABLED);
+    const int major = glfwGetWindowAttrib(window.handle, GLFW_CONTEXT_VERSION_MAJOR);
+    const int minor = glfwGetWindowAttrib(window.handle, GLFW_CONTEXT_VERSION_MINOR);
+    EXPECT_GE(major * 10 + minor, 33) << "a 3.3 request may be met by any later core context";
+    EXPECT_EQ(glfwGetWindowAttrib(window.handle, GLFW_OPENGL_PROFILE), GLFW_OPENGL_CORE_PROFILE);
+}
+
+TEST(StartupFailure, UnusableWidthCannotOpenTheWindow) {
+    ProcessResult result = runProcess({UMBRA_EXECUTABLE, "abc", "600", "Test", "60", "0"},
+                                      {UMBRA_RUNTIME_ROOT "/bin", {}, 30.0});
+    ASSERT_FALSE(result.timedOut) << "the error path must not wait on a closed standard input";
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out.rfind("ERROR: Could not open GLFWwindow!\n", 0), 0u) << result.out;
+}
+
+TEST(StartupFailure, NoDisplayCannotInitialiseGlfw) {
+    ProcessResult result = runProcess({UMBRA_EXECUTABLE, "800", "600", "Test", "60", "0"},
+                                      {UMBRA_RUNTIME_ROOT "/bin", {"DISPLAY", "WAYLAND_DISPLAY"}, 30.0});
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out.rfind("ERROR: Could not initialise GLFW!\n", 0), 0u) << result.out;
+}
+
+TEST(Startup, TheGameStartsCleanlyAndKeepsRunning) {
+    // Killed at the deadline: a game that is still running then has started without a fault.
+    ProcessResult result =
+        runProcess({UMBRA_EXECUTABLE, "320", "240", "Test", "60", "0"}, {UMBRA_RUNTIME_ROOT "/bin", {}, 8.0});
+    EXPECT_TRUE(result.timedOut) << "exit " << result.exitCode << "\n" << result.out << result.err;
+    EXPECT_EQ(result.out, "") << "start-up printed errors";
+}

@@ -1,0 +1,92 @@
+#include "app/Frame.hpp"
+#include "app/GameState.hpp"
+#include "app/Input.hpp"
+#include "app/Startup.hpp"
+#include "app/Window.hpp"
+
+#include "tests/support/GlContext.hpp"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = GameState{};
+        openGameWindow(320, 240);
+    }
+    void TearDown() override { shutdown(); }
+};
+
+} // namespace
+
+TEST_F(FrameTest, DeltaTimeComesFromTheClock) {
+    glfwSetTime(2.0);
+    updateFrameTiming();
+    EXPECT_NEAR(game.deltaTime, 2.0f, 1e-3f) << "the first step counts from GLFW's start";
+    glfwSetTime(2.25);
+    updateFrameTiming();
+    EXPECT_NEAR(game.currentFrame, 2.25f, 1e-3f);
+    EXPECT_EQ(game.lastFrame, game.currentFrame);
+    EXPECT_NEAR(game.deltaTime, 0.25f, 1e-3f);
+    EXPECT_EQ(game.frameTime, game.deltaTime);
+}
+
+TEST_F(FrameTest, FrameDependentModeStepsExactlyOneSecond) {
+    game.frameDependency = true;
+    game.lastFrame = 4.0f;
+    glfwSetTime(4.125);
+    updateFrameTiming();
+    EXPECT_EQ(game.deltaTime, 1.0f);
+    EXPECT_NEAR(game.frameTime, 0.125f, 1e-3f) << "the frame-rate display keeps the real length";
+}
+
+TEST_F(FrameTest, AFrameClearsToTheNightColour) {
+    runFrame();
+    GLfloat clear[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_FLOAT_EQ(clear[0], 0.41f);
+    EXPECT_FLOAT_EQ(clear[1], 0.2f);
+    EXPECT_FLOAT_EQ(clear[2], 0.42f);
+    EXPECT_FLOAT_EQ(clear[3], 1.0f);
+
+    glReadBuffer(GL_BACK);
+    unsigned char pixel[4] = {};
+    glReadPixels(160, 120, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_NEAR(pixel[0], 105, 1);
+    EXPECT_NEAR(pixel[1], 51, 1);
+    EXPECT_NEAR(pixel[2], 107, 1);
+}
+
+TEST_F(FrameTest, EscapeEndsTheLoop) {
+    keyCallback(game.window->handle, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
+    EXPECT_TRUE(glfwWindowShouldClose(game.window->handle));
+    runFrameLoop(); // returns without another frame
+    EXPECT_TRUE(game.keys[GLFW_KEY_ESCAPE]);
+}
+
+TEST_F(FrameTest, StartupLeavesTheGlobalGlState) {
+    shutdown();
+    game = GameState{};
+    game.screenWidth = 320;
+    game.screenHeight = 240;
+    game.fullscreen = false;
+    initialize();
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_TRUE(glIsEnabled(GL_CLIP_DISTANCE0));
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    GLint cullFace = 0;
+    glGetIntegerv(GL_CULL_FACE_MODE, &cullFace);
+    EXPECT_EQ(cullFace, GL_BACK);
+    GLint source = 0;
+    GLint destination = 0;
+    glGetIntegerv(GL_BLEND_SRC_RGB, &source);
+    glGetIntegerv(GL_BLEND_DST_RGB, &destination);
+    EXPECT_EQ(source, GL_SRC_ALPHA);
+    EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(glfwGetInputMode(game.window->handle, GLFW_STICKY_MOUSE_BUTTONS), GLFW_TRUE);
+}

@@ -1,0 +1,104 @@
+#include "render/Shader.hpp"
+
+#include "app/GameState.hpp"
+
+#include "tests/support/GlContext.hpp"
+#include "tests/support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char* const kVertex = R"(#version 330 core
+layout (location = 0) in vec3 aPos;
+void main() { gl_Position = vec4(aPos, 1.0); }
+)";
+
+const char* const kFragment = R"(#version 330 core
+out vec4 FragColor;
+void main() { FragColor = vec4(1.0); }
+)";
+
+std::string buildCapturingStdout(const std::string& vertex, const std::string& fragment) {
+    ::testing::internal::CaptureStdout();
+    Shader shader(vertex.c_str(), fragment.c_str());
+    return ::testing::internal::GetCapturedStdout();
+}
+
+} // namespace
+
+TEST(Shader, ValidFilesLinkSilently) {
+    GlContext context;
+    TempDir dir;
+    const std::string vertex = dir.write("okVert.txt", kVertex);
+    const std::string fragment = dir.write("okFrag.txt", kFragment);
+    ::testing::internal::CaptureStdout();
+    {
+        Shader shader(vertex.c_str(), fragment.c_str());
+        GLint linked = 0;
+        glGetProgramiv(shader.program, GL_LINK_STATUS, &linked);
+        EXPECT_EQ(linked, GL_TRUE);
+        EXPECT_NE(shader.vertexShader, 0u);
+        EXPECT_NE(shader.fragmentShader, 0u);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(Shader, MissingVertexFileIsReportedByTheDriverNotAsAReadError) {
+    GlContext context;
+    TempDir dir;
+    const std::string fragment = dir.write("okFrag.txt", kFragment);
+    const std::string out = buildCapturingStdout(dir.file("missingVert.txt"), fragment);
+    EXPECT_EQ(out.find("ERROR::SHADER::File could not benn read sucessfully!"), std::string::npos);
+    const bool vertexOrLink = out.find("ERROR::SHADER::VERTEX::Compilation failed\n") != std::string::npos ||
+                              out.find("ERROR::SHADER::PROGRAM::Linking failed\n") != std::string::npos;
+    EXPECT_TRUE(vertexOrLink) << out;
+    EXPECT_EQ(out.find("FRAGMENT"), std::string::npos) << out;
+}
+
+TEST(Shader, FragmentSyntaxErrorReportsOnlyFragmentAndLink) {
+    GlContext context;
+    TempDir dir;
+    const std::string vertex = dir.write("okVert.txt", kVertex);
+    const std::string fragment =
+        dir.write("badFrag.txt", "#version 330 core\nout vec4 c;\nvoid main() { c = ; }\n");
+    const std::string out = buildCapturingStdout(vertex, fragment);
+    const size_t fragmentAt = out.find("ERROR::SHADER::FRAGMENT::Compilation failed\n");
+    const size_t linkAt = out.find("ERROR::SHADER::PROGRAM::Linking failed\n");
+    ASSERT_NE(fragmentAt, std::string::npos) << out;
+    ASSERT_NE(linkAt, std::string::npos) << out;
+    EXPECT_LT(fragmentAt, linkAt);
+    EXPECT_GT(linkAt - fragmentAt, std::string("ERROR::SHADER::FRAGMENT::Compilation failed\n").size())
+        << "the driver's log follows the message";
+    EXPECT_EQ(out.find("VERTEX"), std::string::npos) << out;
+}
+
+TEST(Shader, TheGameProgramsBuildWithTheLitListInOrder) {
+    GlContext context;
+    game = GameState{};
+    ::testing::internal::CaptureStdout();
+    createShaders();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "every game shader compiles and links";
+
+    ASSERT_EQ(game.litShaders.size(), 5u);
+    EXPECT_EQ(game.litShaders[0], game.shaderModel);
+    EXPECT_EQ(game.litShaders[1], game.shaderTerrain);
+    EXPECT_EQ(game.litShaders[2], game.shaderCubemap);
+    EXPECT_EQ(game.litShaders[3], game.shaderWater);
+    EXPECT_EQ(game.litShaders[4], game.shaderCoin);
+
+    GLfloat transparency = 0.0f;
+    glGetUniformfv(game.shaderModel->program,
+                   glGetUniformLocation(game.shaderModel->program, "transparencyEnabled"), &transparency);
+    EXPECT_EQ(transparency, 1.0f);
+    GLint current = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, 0);
+
+    for (Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCubemap, game.shaderWater,
+                           game.shaderDepth, game.shaderText, game.shaderCoin}) {
+        delete shader;
+    }
+}

@@ -1,0 +1,146 @@
+#include "render/TextureLoading.hpp"
+
+#include "tests/support/GlContext.hpp"
+#include "tests/support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+std::string writePng(const TempDir& dir, const std::string& name, int width, int height, int channels,
+                     const std::vector<unsigned char>& pixels) {
+    const std::string path = dir.file(name);
+    stbi_write_png(path.c_str(), width, height, channels, pixels.data(), width * channels);
+    return path;
+}
+
+GLint levelParameter(GLenum target, GLenum parameter) {
+    GLint value = 0;
+    glGetTexLevelParameteriv(target, 0, parameter, &value);
+    return value;
+}
+
+std::vector<unsigned char> readRgb(GLuint texture, int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 3));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return pixels;
+}
+
+} // namespace
+
+TEST(TextureLoading, RgbaThroughLoadTextureBecomesOpaqueRgb) {
+    GlContext context;
+    TempDir dir;
+    const std::vector<unsigned char> rgba = {255, 0, 0, 10, 0, 255, 0, 128, 0, 0, 255, 255, 9, 8, 7, 0};
+    const std::string path = writePng(dir, "rgba.png", 2, 2, 4, rgba);
+
+    ::testing::internal::CaptureStdout();
+    GLuint texture = loadTexture(path);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "4 components\n");
+
+    glBindTexture(GL_TEXTURE_2D, texture);
+    EXPECT_EQ(levelParameter(GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 2);
+    EXPECT_EQ(levelParameter(GL_TEXTURE_2D, GL_TEXTURE_HEIGHT), 2);
+    EXPECT_EQ(levelParameter(GL_TEXTURE_2D, GL_TEXTURE_INTERNAL_FORMAT), GL_RGB);
+    GLint minFilter = 0;
+    GLint wrap = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+    EXPECT_EQ(minFilter, GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(wrap, GL_REPEAT);
+    const std::vector<unsigned char> expected = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 8, 7};
+    EXPECT_EQ(readRgb(texture, 2, 2), expected) << "row 0 of the file is row 0 of the texture, alpha dropped";
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);
+}
+
+TEST(TextureLoading, MaterialTextureKeepsItsAlphaAndJoinsThePathWithOneSlash) {
+    GlContext context;
+    TempDir dir;
+    writePng(dir, "leaf.png", 1, 1, 4, {10, 20, 30, 40});
+    GLuint texture = loadTextureFromFile("leaf.png", dir.path);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    EXPECT_EQ(levelParameter(GL_TEXTURE_2D, GL_TEXTURE_INTERNAL_FORMAT), GL_RGBA);
+    unsigned char pixel[4] = {};
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[3], 40);
+}
+
+TEST(TextureLoading, GreyImagesUploadNothing) {
+    GlContext context;
+    TempDir dir;
+    const std::string path = writePng(dir, "grey.png", 2, 2, 1, {1, 2, 3, 4});
+    for (GLuint texture : {loadTexture(path), loadTextureFromFile("grey.png", dir.path)}) {
+        EXPECT_NE(texture, 0u);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        EXPECT_EQ(levelParameter(GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 0);
+    }
+}
+
+TEST(TextureLoading, RowsThatAreNotFourByteAlignedReadBackExactly) {
+    GlContext context;
+    TempDir dir;
+    std::vector<unsigned char> rgb;
+    for (int i = 0; i < 3 * 3 * 3; ++i) {
+        rgb.push_back(static_cast<unsigned char>(i * 9));
+    }
+    const std::string path = writePng(dir, "narrow.png", 3, 3, 3, rgb);
+    EXPECT_EQ(readRgb(loadTexture(path), 3, 3), rgb);
+    EXPECT_EQ(readRgb(loadTextureFromFile("narrow.png", dir.path), 3, 3), rgb);
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 4) << "the loader restores the alignment it found";
+}
+
+TEST(TextureLoading, MissingImageEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::fclose(stdin);
+            GlContext context;
+            loadTexture("/nonexistent/texture.png");
+        },
+        ::testing::ExitedWithCode(1), "Texture failed to load");
+    EXPECT_EXIT(
+        {
+            std::fclose(stdin);
+            GlContext context;
+            loadTextureFromFile("texture.png", "/nonexistent");
+        },
+        ::testing::ExitedWithCode(1), "Texture failed to load");
+}
+
+TEST(TextureLoading, CubemapSkipsAMissingFaceAndClamps) {
+    GlContext context;
+    TempDir dir;
+    std::vector<std::string> faces;
+    for (int face = 0; face < 6; ++face) {
+        const unsigned char shade = static_cast<unsigned char>(40 * face);
+        faces.push_back(writePng(dir, "face" + std::to_string(face) + ".png", 2, 2, 3,
+                                 std::vector<unsigned char>(12, shade)));
+    }
+    faces[2] = dir.file("missing-top.png");
+
+    ::testing::internal::CaptureStderr();
+    GLuint texture = loadCubemap(faces);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Texture in Cubemap failed to load\n");
+
+    glBindTexture(GL_TEXTURE_CUBE_MAP, texture);
+    EXPECT_EQ(levelParameter(GL_TEXTURE_CUBE_MAP_POSITIVE_X, GL_TEXTURE_WIDTH), 2);
+    EXPECT_EQ(levelParameter(GL_TEXTURE_CUBE_MAP_POSITIVE_Y, GL_TEXTURE_WIDTH), 0);
+    EXPECT_EQ(levelParameter(GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, GL_TEXTURE_WIDTH), 2);
+    GLint wrapR = 0;
+    GLint minFilter = 0;
+    glGetTexParameteriv(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, &wrapR);
+    glGetTexParameteriv(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, &minFilter);
+    EXPECT_EQ(wrapR, GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(minFilter, GL_LINEAR);
+}
