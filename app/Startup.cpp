@@ -3,6 +3,9 @@
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
 #include "app/Window.hpp"
+#include "render/DirectionalLight.hpp"
+#include "render/Light.hpp"
+#include "render/PointLight.hpp"
 #include "render/Shader.hpp"
 
 #include <GL/glew.h>
@@ -40,10 +43,15 @@ void initWindow() {
 void initialize() {
     initWindow();
     createShaders();
+    createLights();
     setGlobalGlState();
 }
 
 void shutdown() {
+    destroy(game.directionalLight);
+    destroy(game.pointLight1);
+    destroy(game.pointLight2);
+
     game.litShaders.clear();
     destroy(game.shaderModel);
     destroy(game.shaderTerrain);

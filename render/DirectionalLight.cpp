@@ -1,0 +1,50 @@
+#include "render/DirectionalLight.hpp"
+
+int DirectionalLight::count = 0;
+
+DirectionalLight::DirectionalLight(glm::vec3 position, glm::vec3 rotationDegrees, glm::vec3 ambient,
+                                   glm::vec3 diffuse, glm::vec3 specular, glm::vec3 baseDirection)
+    : Light(position, ambient, diffuse, specular), baseDirection(baseDirection) {
+    rotation = rotationDegrees * degreesToRadians;
+    direction = directionFromRotation(rotation, baseDirection);
+    takeIndex("directionalLights[", count);
+    upload();
+}
+
+DirectionalLight::~DirectionalLight() {
+    --count;
+}
+
+void DirectionalLight::sendMembers(GLuint program) const {
+    sendMember(program, ".position", position);
+    sendMember(program, ".ambient", ambient);
+    sendMember(program, ".diffuse", diffuse);
+    sendMember(program, ".specular", specular);
+    sendMember(program, ".direction", direction);
+}
+
+void DirectionalLight::setRotation(glm::vec3 degrees) {
+    rotation = degrees * degreesToRadians;
+    setDirection(directionFromRotation(rotation, baseDirection));
+}
+
+void DirectionalLight::rotate(glm::vec3 degrees, float factor) {
+    rotation += degrees * degreesToRadians * factor;
+    setDirection(directionFromRotation(rotation, baseDirection));
+}
+
+void DirectionalLight::setConstant(float) {}
+void DirectionalLight::setLinear(float) {}
+void DirectionalLight::setQuadratic(float) {}
+void DirectionalLight::changeConstant(float, float) {}
+void DirectionalLight::changeLinear(float, float) {}
+void DirectionalLight::changeQuadratic(float, float) {}
+
+void DirectionalLight::setDirection(glm::vec3 newDirection) {
+    direction = newDirection;
+    uploadMember(".direction", direction);
+}
+
+void DirectionalLight::changeDirection(glm::vec3 delta, float factor) {
+    setDirection(direction + delta * factor);
+}

@@ -1,0 +1,140 @@
+#include "render/Light.hpp"
+
+#include "app/GameState.hpp"
+#include "render/DirectionalLight.hpp"
+#include "render/PointLight.hpp"
+#include "render/Shader.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+Light::Light(glm::vec3 position, glm::vec3 ambient, glm::vec3 diffuse, glm::vec3 specular)
+    : position(position), ambient(ambient), diffuse(diffuse), specular(specular), shaders(&game.litShaders) {}
+
+void Light::takeIndex(const char* arrayName, int& liveCount) {
+    index = liveCount++;
+    uniformPrefix = std::string(arrayName) + std::to_string(index) + "]";
+}
+
+void Light::upload() {
+    for (Shader* shader : *shaders) {
+        glUseProgram(shader->program);
+        sendMembers(shader->program);
+        glUseProgram(0);
+    }
+}
+
+void Light::sendMember(GLuint program, const char* member, glm::vec3 value) const {
+    glUniform3f(glGetUniformLocation(program, (uniformPrefix + member).c_str()), value.x, value.y, value.z);
+}
+
+void Light::sendMember(GLuint program, const char* member, float value) const {
+    glUniform1f(glGetUniformLocation(program, (uniformPrefix + member).c_str()), value);
+}
+
+void Light::sendAttenuation(GLuint program) const {
+    sendMember(program, ".constant", constant);
+    sendMember(program, ".linear", linear);
+    sendMember(program, ".quadratic", quadratic);
+}
+
+void Light::uploadMember(const char* member, glm::vec3 value) const {
+    for (Shader* shader : *shaders) {
+        glUseProgram(shader->program);
+        sendMember(shader->program, member, value);
+        glUseProgram(0);
+    }
+}
+
+void Light::uploadMember(const char* member, float value) const {
+    for (Shader* shader : *shaders) {
+        glUseProgram(shader->program);
+        sendMember(shader->program, member, value);
+        glUseProgram(0);
+    }
+}
+
+void Light::setPosition(glm::vec3 newPosition) {
+    position = newPosition;
+    uploadMember(".position", position);
+}
+
+void Light::setRotation(glm::vec3) {}
+
+void Light::setAmbient(glm::vec3 colour) {
+    ambient = colour;
+    uploadMember(".ambient", ambient);
+}
+
+void Light::setDiffuse(glm::vec3 colour) {
+    diffuse = colour;
+    uploadMember(".diffuse", diffuse);
+}
+
+void Light::setSpecular(glm::vec3 colour) {
+    specular = colour;
+    uploadMember(".specular", specular);
+}
+
+void Light::setConstant(float term) {
+    constant = term;
+    uploadMember(".constant", constant);
+}
+
+void Light::setLinear(float term) {
+    linear = term;
+    uploadMember(".linear", linear);
+}
+
+void Light::setQuadratic(float term) {
+    quadratic = term;
+    uploadMember(".quadratic", quadratic);
+}
+
+void Light::rotate(glm::vec3, float) {}
+
+void Light::translate(glm::vec3 offset, float factor) {
+    setPosition(position + offset * factor);
+}
+
+void Light::changeAmbient(glm::vec3 delta, float factor) {
+    setAmbient(ambient + delta * factor);
+}
+
+void Light::changeDiffuse(glm::vec3 delta, float factor) {
+    setDiffuse(diffuse + delta * factor);
+}
+
+void Light::changeSpecular(glm::vec3 delta, float factor) {
+    setSpecular(specular + delta * factor);
+}
+
+void Light::changeConstant(float delta, float factor) {
+    setConstant(constant + delta * factor);
+}
+
+void Light::changeLinear(float delta, float factor) {
+    setLinear(linear + delta * factor);
+}
+
+void Light::changeQuadratic(float delta, float factor) {
+    setQuadratic(quadratic + delta * factor);
+}
+
+glm::vec3 directionFromRotation(glm::vec3 rotation, glm::vec3 baseDirection) {
+    glm::mat4 turn = glm::rotate(glm::mat4(1.0f), rotation.z, glm::vec3(0.0f, 0.0f, 1.0f));
+    turn = glm::rotate(turn, rotation.y, glm::vec3(0.0f, 1.0f, 0.0f));
+    turn = glm::rotate(turn, rotation.x, glm::vec3(1.0f, 0.0f, 0.0f));
+    return glm::vec3(turn * glm::vec4(baseDirection, 0.0f));
+}
+
+void createLights() {
+    const glm::vec3 white(1.0f);
+    const glm::vec3 black(0.0f);
+    game.pointLight1 = new PointLight(glm::vec3(1.0f, 3.0f, -137.5f), black, glm::vec3(1.0f, 0.0f, 0.0f),
+                                      white, 0.5f, 0.1f, 0.1f);
+    game.pointLight2 = new PointLight(glm::vec3(0.0f, 3.0f, -140.0f), black, glm::vec3(0.0f, 0.0f, 1.0f),
+                                      white, 0.5f, 0.1f, 0.1f);
+    game.directionalLight =
+        new DirectionalLight(glm::vec3(70.0f), glm::vec3(0.0f), glm::vec3(0.12f),
+                             glm::vec3(0.15f, 0.25f, 0.3f), glm::vec3(0.5f), glm::vec3(1.0f, -1.0f, 0.0f));
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <GL/glew.h>
+#include <assimp/types.h>
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+class Shader;
+
+// The vertex layout shared by models, the terrain and the platforms: attribute locations
+// 0 (position), 1 (normal) and 2 (texture coordinate), 32 bytes per vertex.
+struct Vertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 texCoords;
+};
+static_assert(sizeof(Vertex) == 32, "vertices are uploaded as tightly packed floats");
+
+// Enables and describes the three attributes of Vertex for the bound vertex array and
+// array buffer.
+void describeVertexAttributes();
+
+struct MeshTexture {
+    GLuint id = 0;
+    std::string kind; // "texture_diffuse" or "texture_specular"
+    aiString path;    // the file name as the material stores it
+};
+
+// One imported mesh in static GL buffers. It owns its vertex array, buffers and textures
+// (every mesh loads its own copy of each image), so it can be moved but not copied.
+class Mesh {
+public:
+    Mesh(std::vector<Vertex> vertices, std::vector<unsigned int> indices, std::vector<MeshTexture> textures);
+    ~Mesh();
+    Mesh(Mesh&& other) noexcept;
+    Mesh& operator=(Mesh&& other) noexcept;
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    // Binds the textures to units 0, 1, ... and sets their samplers ("texture_diffuse1",
+    // "texture_specular1", ...), "hasSpecularTexture" and "shininess" in the shader's
+    // program, which the caller has made current; then draws and unbinds the textures.
+    void draw(const Shader& shader) const;
+    // The same index list drawn as GL_LINES.
+    void drawLines(const Shader& shader) const;
+
+    void applyTextureFilter(bool linear) const;
+    // 0: linear mip-mapping, 1: nearest mip-mapping, anything else: no mip-mapping.
+    void applyMipmapFilter(int mode) const;
+
+    std::vector<Vertex> vertices;
+    std::vector<unsigned int> indices;
+    std::vector<MeshTexture> textures; // diffuse first, then specular, in material order
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint elementBuffer = 0;
+
+private:
+    void upload();
+    void drawWith(const Shader& shader, GLenum primitive) const;
+    void release();
+};

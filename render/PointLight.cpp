@@ -1,0 +1,25 @@
+#include "render/PointLight.hpp"
+
+int PointLight::count = 0;
+
+PointLight::PointLight(glm::vec3 position, glm::vec3 ambient, glm::vec3 diffuse, glm::vec3 specular,
+                       float constant, float linear, float quadratic)
+    : Light(position, ambient, diffuse, specular) {
+    this->constant = constant;
+    this->linear = linear;
+    this->quadratic = quadratic;
+    takeIndex("pointLights[", count);
+    upload();
+}
+
+PointLight::~PointLight() {
+    --count;
+}
+
+void PointLight::sendMembers(GLuint program) const {
+    sendMember(program, ".position", position);
+    sendMember(program, ".ambient", ambient);
+    sendMember(program, ".diffuse", diffuse);
+    sendMember(program, ".specular", specular);
+    sendAttenuation(program);
+}

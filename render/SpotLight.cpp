@@ -1,0 +1,80 @@
+#include "render/SpotLight.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+int SpotLight::count = 0;
+
+namespace {
+
+float cosineOf(float degrees) {
+    return std::cos(degrees * Light::degreesToRadians);
+}
+
+} // namespace
+
+SpotLight::SpotLight(glm::vec3 position, glm::vec3 rotationDegrees, glm::vec3 ambient, glm::vec3 diffuse,
+                     glm::vec3 specular, glm::vec3 baseDirection, float constant, float linear,
+                     float quadratic, float innerAngle, float outerAngle)
+    : Light(position, ambient, diffuse, specular), baseDirection(baseDirection), innerAngle(innerAngle),
+      outerAngle(std::max(innerAngle, outerAngle)) {
+    this->constant = constant;
+    this->linear = linear;
+    this->quadratic = quadratic;
+    rotation = rotationDegrees * degreesToRadians;
+    direction = directionFromRotation(rotation, baseDirection);
+    takeIndex("spotLights[", count);
+    upload();
+}
+
+SpotLight::~SpotLight() {
+    --count;
+}
+
+void SpotLight::sendMembers(GLuint program) const {
+    sendMember(program, ".position", position);
+    sendMember(program, ".ambient", ambient);
+    sendMember(program, ".diffuse", diffuse);
+    sendMember(program, ".specular", specular);
+    sendMember(program, ".direction", direction);
+    sendAttenuation(program);
+    sendMember(program, ".innerAngle", cosineOf(innerAngle));
+    sendMember(program, ".outerAngle", cosineOf(outerAngle));
+}
+
+void SpotLight::setRotation(glm::vec3 degrees) {
+    rotation = degrees * degreesToRadians;
+    setDirection(directionFromRotation(rotation, baseDirection));
+}
+
+void SpotLight::rotate(glm::vec3 degrees, float factor) {
+    rotation += degrees * degreesToRadians * factor;
+    setDirection(directionFromRotation(rotation, baseDirection));
+}
+
+void SpotLight::setDirection(glm::vec3 newDirection) {
+    direction = newDirection;
+    uploadMember(".direction", direction);
+}
+
+void SpotLight::changeDirection(glm::vec3 delta, float factor) {
+    setDirection(direction + delta * factor);
+}
+
+void SpotLight::setInnerAngle(float degrees) {
+    innerAngle = std::min(degrees, outerAngle);
+    uploadMember(".innerAngle", cosineOf(innerAngle));
+}
+
+void SpotLight::setOuterAngle(float degrees) {
+    outerAngle = std::max(degrees, innerAngle);
+    uploadMember(".outerAngle", cosineOf(outerAngle));
+}
+
+void SpotLight::changeInnerAngle(float delta, float factor) {
+    setInnerAngle(innerAngle + delta * factor);
+}
+
+void SpotLight::changeOuterAngle(float delta, float factor) {
+    setOuterAngle(outerAngle + delta * factor);
+}

@@ -1,0 +1,200 @@
+#include "render/Terrain.hpp"
+
+#include "app/Console.hpp"
+#include "app/GameState.hpp"
+#include "render/Shader.hpp"
+#include "render/TextureLoading.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <stb/stb_image.h>
+
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+constexpr float kSize = 600.0f;
+constexpr float kHeightRange = 10.0f;
+
+const char* const kSamplers[5] = {"backgroundTexture", "rTexture", "gTexture", "bTexture", "blendmap"};
+
+Terrain* instance = nullptr;
+
+// The decoded height map, three bytes per pixel; only the red channel counts.
+struct HeightMap {
+    const unsigned char* pixels;
+    int width;
+    int height;
+
+    // A pixel outside the image, as the rows of a map wider than tall or the missing
+    // neighbours of a border vertex, lies at height 0.
+    float heightAt(int column, int row) const {
+        if (column < 0 || row < 0 || column >= width || row >= height) {
+            return 0.0f;
+        }
+        const unsigned char red = pixels[(static_cast<size_t>(row) * width + column) * 3];
+        return (red / 255.0f - 0.5f) * kHeightRange;
+    }
+
+    glm::vec3 normalAt(int column, int row) const {
+        const float left = heightAt(column - 1, row);
+        const float right = heightAt(column + 1, row);
+        const float down = heightAt(column, row - 1);
+        const float up = heightAt(column, row + 1);
+        return glm::normalize(glm::vec3(left - right, 2.0f, down - up));
+    }
+};
+
+} // namespace
+
+Terrain* Terrain::getInstance() {
+    if (!instance) {
+        instance = new Terrain(TerrainFiles{});
+    }
+    return instance;
+}
+
+Terrain::Terrain(const TerrainFiles& files)
+    : texturePaths_{files.background, files.r, files.g, files.b, files.blendMap} {
+    unsigned char* pixels = stbi_load(files.heightMap.c_str(), &imageWidth_, &imageHeight_, nullptr, 3);
+    if (!pixels) {
+        exitAfterKeyPress(std::cerr, "Texture failed to load");
+    }
+    for (size_t i = 0; i < textures_.size(); ++i) {
+        textures_[i] = loadTexture(texturePaths_[i]);
+    }
+
+    const HeightMap map{pixels, imageWidth_, imageHeight_};
+    const int n = imageWidth_;
+    gridSize_ = n;
+    const float last = static_cast<float>(n > 1 ? n - 1 : 1);
+    heights_.assign(static_cast<size_t>(n) * n, 0.0f);
+    vertices_.reserve(static_cast<size_t>(n) * n);
+    for (int j = 0; j < n; ++j) {
+        for (int k = 0; k < n; ++k) {
+            const float height = map.heightAt(k, j);
+            heights_[static_cast<size_t>(k) * n + j] = height;
+            Vertex vertex;
+            vertex.position = glm::vec3(k / last * kSize, height, j / last * kSize);
+            vertex.normal = map.normalAt(k, j);
+            vertex.texCoords = glm::vec2(k / last, j / last);
+            vertices_.push_back(vertex);
+        }
+    }
+
+    if (n > 1) {
+        indices_.reserve(static_cast<size_t>(6) * (n - 1) * (n - 1));
+    }
+    for (int row = 0; row + 1 < n; ++row) {
+        for (int column = 0; column + 1 < n; ++column) {
+            const auto a = static_cast<unsigned int>(row * n + column);
+            const auto b = static_cast<unsigned int>((row + 1) * n + column);
+            indices_.insert(indices_.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    }
+
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &elementBuffer_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(unsigned int)),
+                 indices_.data(), GL_STATIC_DRAW);
+    describeVertexAttributes();
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    stbi_image_free(pixels);
+}
+
+Terrain::~Terrain() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+    glDeleteVertexArrays(1, &vertexArray_);
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &elementBuffer_);
+    glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+}
+
+float Terrain::heightAt(float worldX, float worldZ) const {
+    if (gridSize_ < 2) {
+        return 0.0f;
+    }
+    // Cell coordinates: whole cells in the integer part, the place inside the cell in the
+    // fraction. Scaling before dividing keeps the far edge at exactly N - 1.
+    const double cells = gridSize_ - 1;
+    const double u = (static_cast<double>(worldX) - position_.x) * cells / kSize;
+    const double v = (static_cast<double>(worldZ) - position_.z) * cells / kSize;
+    const double cellX = std::floor(u);
+    const double cellZ = std::floor(v);
+    if (!(cellX >= 0.0 && cellZ >= 0.0 && cellX < cells && cellZ < cells)) {
+        return 0.0f;
+    }
+    const int gx = static_cast<int>(cellX);
+    const int gz = static_cast<int>(cellZ);
+    const double fx = u - cellX;
+    const double fz = v - cellZ;
+
+    const double h00 = gridHeight(gx, gz);
+    const double h10 = gridHeight(gx + 1, gz);
+    const double h01 = gridHeight(gx, gz + 1);
+    const double h11 = gridHeight(gx + 1, gz + 1);
+    // The cell's diagonal runs from (1, 0) to (0, 1), as in the mesh.
+    if (fx <= 1.0 - fz) {
+        return static_cast<float>(h00 * (1.0 - fx - fz) + h10 * fx + h01 * fz);
+    }
+    return static_cast<float>(h10 * (1.0 - fz) + h11 * (fx + fz - 1.0) + h01 * (1.0 - fx));
+}
+
+unsigned int Terrain::draw(const Shader& shader) {
+    return drawWith(shader, GL_TRIANGLES);
+}
+
+unsigned int Terrain::drawLines() {
+    return drawWith(*game.shaderTerrain, GL_LINES);
+}
+
+unsigned int Terrain::drawWith(const Shader& shader, GLenum primitive) {
+    shader.use();
+    modelMatrix_ = glm::translate(glm::mat4(1.0f), position_);
+    glUniformMatrix4fv(glGetUniformLocation(shader.program, "model"), 1, GL_FALSE, &modelMatrix_[0][0]);
+    for (size_t unit = 0; unit < textures_.size(); ++unit) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glUniform1i(glGetUniformLocation(shader.program, kSamplers[unit]), static_cast<GLint>(unit));
+        glBindTexture(GL_TEXTURE_2D, textures_[unit]);
+    }
+
+    glBindVertexArray(vertexArray_);
+    glDrawElements(primitive, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+
+    for (size_t unit = 0; unit < textures_.size(); ++unit) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glUseProgram(0);
+    return static_cast<unsigned int>(indices_.size() / 3);
+}
+
+void Terrain::applyTextureFilter() {
+    for (size_t i = 0; i < 4; ++i) {
+        glBindTexture(GL_TEXTURE_2D, textures_[i]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, game.textureLinear ? GL_LINEAR : GL_NEAREST);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void Terrain::applyMipmapFilter() {
+    const GLint filter = game.mipmapMode == 0   ? GL_LINEAR_MIPMAP_LINEAR
+                         : game.mipmapMode == 1 ? GL_NEAREST_MIPMAP_NEAREST
+                                                : GL_LINEAR;
+    for (size_t i = 0; i < 4; ++i) {
+        glBindTexture(GL_TEXTURE_2D, textures_[i]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "render/Mesh.hpp"
+
+#include <GL/glew.h>
+#include <glm/glm.hpp>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class Shader;
+
+// The images the ground is made from; the defaults are the game's own files.
+struct TerrainFiles {
+    std::string heightMap = "../textures/terrain/heightmapNew.png";
+    std::string background = "../textures/terrain/sand.jpg";
+    std::string r = "../textures/terrain/path.jpg";
+    std::string g = "../textures/terrain/dirt.jpg";
+    std::string b = "../textures/terrain/grass.jpg";
+    std::string blendMap = "../textures/terrain/blendmapNew.png";
+};
+
+// The island's ground: a square grid as wide as the height map has pixels, spanning world x
+// and z from -300 to 300 with heights from -5 to 5, textured by four ground textures mixed
+// through a blend map. A height map that cannot be read ends the program.
+class Terrain {
+public:
+    // The one terrain of the game, built from the game's files on the first call.
+    static Terrain* getInstance();
+
+    explicit Terrain(const TerrainFiles& files);
+    ~Terrain();
+    Terrain(const Terrain&) = delete;
+    Terrain& operator=(const Terrain&) = delete;
+
+    // Ground height under a world position, interpolated over the mesh triangle that
+    // contains it; 0 outside the grid.
+    float heightAt(float worldX, float worldZ) const;
+
+    // Both return the triangle count. drawLines always uses the game's terrain program.
+    unsigned int draw(const Shader& shader);
+    unsigned int drawLines();
+
+    // Re-apply the texture-sampling switches of the game state to the four ground
+    // textures (the blend map keeps its filters).
+    void applyTextureFilter();
+    void applyMipmapFilter();
+
+    int gridSize() const { return gridSize_; }
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<unsigned int>& indices() const { return indices_; }
+    // Background, r, g, b and blend map, in texture-unit order.
+    const std::array<GLuint, 5>& textures() const { return textures_; }
+    glm::vec3 position() const { return position_; }
+
+private:
+    unsigned int drawWith(const Shader& shader, GLenum primitive);
+    float gridHeight(int xIndex, int zIndex) const {
+        return heights_[static_cast<size_t>(xIndex) * gridSize_ + zIndex];
+    }
+
+    int gridSize_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<unsigned int> indices_;
+    GLuint vertexArray_ = 0;
+    GLuint vertexBuffer_ = 0;
+    GLuint elementBuffer_ = 0;
+    glm::mat4 modelMatrix_{1.0f};
+    glm::vec3 position_{-300.0f, 0.0f, -300.0f};
+    std::array<GLuint, 5> textures_{};
+    std::array<std::string, 5> texturePaths_;
+    int imageWidth_ = 0;
+    int imageHeight_ = 0;
+    std::vector<float> heights_; // heights[xIndex][zIndex], row by row in x
+};

@@ -1,0 +1,393 @@
+#include "render/Model.hpp"
+
+#include "app/GameState.hpp"
+#include "render/Shader.hpp"
+#include "render/TextureLoading.hpp"
+
+#include "tests/support/GlContext.hpp"
+#include "tests/support/OffscreenTarget.hpp"
+#include "tests/support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A unit quad in the x-y plane facing +z, as two triangles.
+const char* const kQuadObj = R"(mtllib quad.mtl
+v -1 -1 0
+v 1 -1 0
+v 1 1 0
+v -1 1 0
+vt 0 0
+vt 1 0
+vt 1 1
+vt 0 1
+vn 0 0 1
+usemtl painted
+f 1/1/1 2/2/1 3/3/1
+f 1/1/1 3/3/1 4/4/1
+)";
+
+const char* const kQuadMtl = R"(newmtl painted
+Kd 1 1 1
+map_Kd colour.png
+map_Ks shine.png
+)";
+
+// Two objects whose materials both name the same image.
+const char* const kTwinObj = R"(mtllib twins.mtl
+v 0 0 0
+v 1 0 0
+v 0 1 0
+v 2 0 0
+v 3 0 0
+v 2 1 0
+o left
+usemtl first
+f 1 2 3
+o right
+usemtl second
+f 4 5 6
+)";
+
+const char* const kTwinMtl = R"(newmtl first
+map_Kd colour.png
+newmtl second
+map_Kd colour.png
+)";
+
+// No material library, no texture coordinates, no normals.
+const char* const kBareObj = R"(v 0 0 0
+v 1 0 0
+v 0 1 0
+f 1 2 3
+)";
+
+void writePng(const TempDir& dir, const std::string& name, unsigned char r, unsigned char g,
+              unsigned char b) {
+    const std::vector<unsigned char> pixels = {r, g, b, r, g, b, r, g, b, r, g, b};
+    stbi_write_png(dir.file(name).c_str(), 2, 2, 3, pixels.data(), 6);
+}
+
+std::string writeQuadModel(const TempDir& dir) {
+    writePng(dir, "colour.png", 200, 120, 40);
+    writePng(dir, "shine.png", 255, 255, 255);
+    dir.write("quad.mtl", kQuadMtl);
+    return dir.write("quad.obj", kQuadObj);
+}
+
+const char* const kSamplerVertex = R"(#version 330 core
+layout (location = 0) in vec3 aPos;
+layout (location = 1) in vec3 aNormal;
+layout (location = 2) in vec2 aTexCoords;
+uniform mat4 model;
+out vec2 uv;
+void main() { uv = aTexCoords + aNormal.xy; gl_Position = model * vec4(aPos, 1.0); }
+)";
+
+// Uses every sampler and material value so that none is optimised away.
+const char* const kSamplerFragment = R"(#version 330 core
+uniform sampler2D texture_diffuse1;
+uniform sampler2D texture_diffuse2;
+uniform sampler2D texture_specular1;
+uniform float hasSpecularTexture;
+uniform float shininess;
+in vec2 uv;
+out vec4 FragColor;
+void main() {
+    FragColor = texture(texture_diffuse1, uv) + texture(texture_diffuse2, uv)
+              + texture(texture_specular1, uv) * hasSpecularTexture + vec4(shininess);
+}
+)";
+
+class SamplerProgram {
+public:
+    explicit SamplerProgram(const TempDir& dir)
+        : shader(dir.write("samplerVert.txt", kSamplerVertex).c_str(),
+                 dir.write("samplerFrag.txt", kSamplerFragment).c_str()) {
+        shader.use();
+        glUniformMatrix4fv(glGetUniformLocation(shader.program, "model"), 1, GL_FALSE,
+                           &glm::mat4(1.0f)[0][0]);
+    }
+    GLint sampler(const char* name) const {
+        GLint value = -1;
+        glGetUniformiv(shader.program, glGetUniformLocation(shader.program, name), &value);
+        return value;
+    }
+    GLfloat value(const char* name) const {
+        GLfloat result = -1.0f;
+        glGetUniformfv(shader.program, glGetUniformLocation(shader.program, name), &result);
+        return result;
+    }
+    Shader shader;
+};
+
+GLint boundTexture(GLenum unit) {
+    GLint previous = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &previous);
+    glActiveTexture(unit);
+    GLint texture = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glActiveTexture(static_cast<GLenum>(previous));
+    return texture;
+}
+
+GLint textureParameter(GLuint texture, GLenum parameter) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return value;
+}
+
+int litPixels(const OffscreenTarget& target) {
+    int count = 0;
+    const std::vector<unsigned char> rgba = target.pixels();
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        count += rgba[i] > 0 ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(Model, MaterialTexturesLoadDiffuseThenSpecularFromTheModelsDirectory) {
+    GlContext context;
+    TempDir dir;
+    Model model(writeQuadModel(dir).c_str(), false, true);
+
+    EXPECT_EQ(model.directory, dir.path);
+    ASSERT_EQ(model.meshes.size(), 1u);
+    const Mesh& mesh = model.meshes[0];
+    ASSERT_EQ(mesh.textures.size(), 2u);
+    EXPECT_EQ(mesh.textures[0].kind, "texture_diffuse");
+    EXPECT_STREQ(mesh.textures[0].path.C_Str(), "colour.png");
+    EXPECT_EQ(mesh.textures[1].kind, "texture_specular");
+    EXPECT_STREQ(mesh.textures[1].path.C_Str(), "shine.png");
+    EXPECT_TRUE(glIsTexture(mesh.textures[0].id));
+
+    ASSERT_EQ(mesh.vertices.size(), 6u) << "the importer keeps one vertex per face corner";
+    ASSERT_EQ(mesh.indices.size(), 6u);
+    EXPECT_EQ(model.triangleCount(), 2u);
+    for (const Vertex& vertex : mesh.vertices) {
+        EXPECT_EQ(vertex.normal, glm::vec3(0.0f, 0.0f, 1.0f));
+    }
+    // Texture coordinates are flipped on import: the file's v = 0 corner becomes v = 1.
+    EXPECT_EQ(mesh.vertices[0].position, glm::vec3(-1.0f, -1.0f, 0.0f));
+    EXPECT_EQ(mesh.vertices[0].texCoords, glm::vec2(0.0f, 1.0f));
+}
+
+TEST(Model, SamplersAreNumberedPerKindOnConsecutiveUnits) {
+    GlContext context;
+    TempDir dir;
+    writePng(dir, "a.png", 255, 0, 0);
+    writePng(dir, "b.png", 0, 255, 0);
+    writePng(dir, "s.png", 0, 0, 255);
+    std::vector<MeshTexture> textures(3);
+    textures[0] = {loadTextureFromFile("a.png", dir.path), "texture_diffuse", aiString("a.png")};
+    textures[1] = {loadTextureFromFile("b.png", dir.path), "texture_diffuse", aiString("b.png")};
+    textures[2] = {loadTextureFromFile("s.png", dir.path), "texture_specular", aiString("s.png")};
+    const std::vector<Vertex> vertices = {
+        {{0, 0, 0}, {0, 0, 1}, {0, 0}}, {{1, 0, 0}, {0, 0, 1}, {1, 0}}, {{0, 1, 0}, {0, 0, 1}, {0, 1}}};
+    Mesh mesh(vertices, {0, 1, 2}, textures);
+
+    SamplerProgram program(dir);
+    mesh.draw(program.shader);
+    EXPECT_EQ(program.sampler("texture_diffuse1"), 0);
+    EXPECT_EQ(program.sampler("texture_diffuse2"), 1);
+    EXPECT_EQ(program.sampler("texture_specular1"), 2);
+    EXPECT_EQ(program.value("hasSpecularTexture"), 1.0f);
+    EXPECT_EQ(program.value("shininess"), 16.0f);
+    for (GLenum unit : {GL_TEXTURE0, GL_TEXTURE1, GL_TEXTURE2}) {
+        EXPECT_EQ(boundTexture(unit), 0) << "unit " << unit - GL_TEXTURE0 << " is released after the draw";
+    }
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GL_TEXTURE2) << "the last unit used stays active";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(Model, AMeshWithoutTexturesTouchesNoTextureUnit) {
+    GlContext context;
+    TempDir dir;
+    Model model(dir.write("bare.obj", kBareObj).c_str(), false, true);
+    ASSERT_EQ(model.meshes.size(), 1u);
+    EXPECT_TRUE(model.meshes[0].textures.empty());
+
+    SamplerProgram program(dir);
+    glUniform1f(glGetUniformLocation(program.shader.program, "hasSpecularTexture"), 1.0f);
+    glUniform1f(glGetUniformLocation(program.shader.program, "shininess"), 3.0f);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glActiveTexture(GL_TEXTURE3);
+
+    EXPECT_EQ(model.draw(program.shader), 1u);
+    EXPECT_EQ(program.value("hasSpecularTexture"), 0.0f);
+    EXPECT_EQ(program.value("shininess"), 16.0f);
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GL_TEXTURE3);
+    EXPECT_EQ(boundTexture(GL_TEXTURE0), static_cast<GLint>(texture));
+}
+
+TEST(Model, MissingNormalsAndTextureCoordinatesAndTheUpNormalsSwitch) {
+    GlContext context;
+    TempDir dir;
+    const std::string bare = dir.write("bare.obj", kBareObj);
+    Model derived(bare.c_str(), false, true);
+    ASSERT_EQ(derived.meshes.size(), 1u);
+    for (const Vertex& vertex : derived.meshes[0].vertices) {
+        EXPECT_EQ(vertex.texCoords, glm::vec2(0.0f, 0.0f));
+        EXPECT_EQ(vertex.normal, glm::vec3(0.0f, 0.0f, 1.0f)) << "the face's own normal";
+    }
+
+    Model up(writeQuadModel(dir).c_str(), true, false);
+    ASSERT_EQ(up.meshes.size(), 1u);
+    for (const Vertex& vertex : up.meshes[0].vertices) {
+        EXPECT_EQ(vertex.normal, glm::vec3(0.0f, 1.0f, 0.0f));
+    }
+}
+
+TEST(Model, TwoMeshesNamingOneImageGetTwoTextures) {
+    GlContext context;
+    TempDir dir;
+    writePng(dir, "colour.png", 10, 20, 30);
+    dir.write("twins.mtl", kTwinMtl);
+    Model model(dir.write("twins.obj", kTwinObj).c_str(), false, true);
+    ASSERT_EQ(model.meshes.size(), 2u);
+    ASSERT_EQ(model.meshes[0].textures.size(), 1u);
+    ASSERT_EQ(model.meshes[1].textures.size(), 1u);
+    const GLuint first = model.meshes[0].textures[0].id;
+    const GLuint second = model.meshes[1].textures[0].id;
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(glIsTexture(first));
+    EXPECT_TRUE(glIsTexture(second));
+    EXPECT_EQ(model.triangleCount(), 2u);
+}
+
+TEST(Model, AMissingFileIsReportedAndLeavesAnEmptyModel) {
+    GlContext context;
+    TempDir dir;
+    const std::string path = dir.file("nothing-here.obj");
+    ::testing::internal::CaptureStdout();
+    Model model(path.c_str(), false, true);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+
+    const std::string prefix = "ERROR: Fehler beim Laden von ASSIMP Model : ";
+    ASSERT_EQ(out.rfind(prefix, 0), 0u) << out;
+    EXPECT_GT(out.size(), prefix.size() + 1) << "the importer's reason follows";
+    EXPECT_NE(out.find("nothing-here.obj"), std::string::npos) << out;
+    EXPECT_EQ(out.back(), '\n');
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line";
+    EXPECT_TRUE(model.meshes.empty());
+    EXPECT_EQ(model.triangleCount(), 0u);
+
+    SamplerProgram program(dir);
+    EXPECT_EQ(model.draw(program.shader), 0u);
+    EXPECT_EQ(model.drawLines(program.shader), 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(Model, TriangleCountDividesEachMeshsIndexCountByThree) {
+    GlContext context;
+    ::testing::internal::CaptureStdout();
+    Model model("/nonexistent/empty.obj", false, true);
+    ::testing::internal::GetCapturedStdout();
+    const std::vector<Vertex> vertices(3, Vertex{{0, 0, 0}, {0, 1, 0}, {0, 0}});
+    model.meshes.emplace_back(vertices, std::vector<unsigned int>{0, 1, 2, 0, 1, 2},
+                              std::vector<MeshTexture>{});
+    model.meshes.emplace_back(vertices, std::vector<unsigned int>{0, 1, 2, 0, 1, 2, 0},
+                              std::vector<MeshTexture>{});
+    EXPECT_EQ(model.triangleCount(), 4u);
+}
+
+TEST(Model, APathWithoutASlashFindsItsTexturesInTheWorkingDirectory) {
+    GlContext context;
+    TempDir dir;
+    writeQuadModel(dir);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path);
+    Model model("quad.obj", false, true);
+    std::filesystem::current_path(previous);
+
+    EXPECT_EQ(model.directory, ".");
+    ASSERT_EQ(model.meshes.size(), 1u);
+    ASSERT_EQ(model.meshes[0].textures.size(), 2u);
+    EXPECT_TRUE(glIsTexture(model.meshes[0].textures[0].id));
+}
+
+TEST(Model, FilterSwitchesReachEveryTexture) {
+    GlContext context;
+    TempDir dir;
+    Model model(writeQuadModel(dir).c_str(), false, true);
+    const std::vector<MeshTexture>& textures = model.meshes.at(0).textures;
+    ASSERT_EQ(textures.size(), 2u);
+
+    game = GameState{};
+    game.textureLinear = false;
+    model.applyTextureFilter();
+    for (const MeshTexture& texture : textures) {
+        EXPECT_EQ(textureParameter(texture.id, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+    }
+    game.textureLinear = true;
+    model.applyTextureFilter();
+    EXPECT_EQ(textureParameter(textures[1].id, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+
+    const std::vector<std::pair<int, GLint>> modes = {
+        {1, GL_NEAREST_MIPMAP_NEAREST}, {2, GL_LINEAR}, {0, GL_LINEAR_MIPMAP_LINEAR}};
+    for (const auto& [mode, filter] : modes) {
+        game.mipmapMode = mode;
+        model.applyMipmapFilter();
+        for (const MeshTexture& texture : textures) {
+            EXPECT_EQ(textureParameter(texture.id, GL_TEXTURE_MIN_FILTER), filter) << "mode " << mode;
+        }
+    }
+    model.applyMipmapFilter();
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);
+}
+
+// The quad is seen from behind. A culled model leaves the picture empty, a two-sided one
+// fills it, and either way culling is on again afterwards; the wire-frame twin draws only
+// edges and reports the same count.
+TEST(Model, CullingChoiceAndWireFrameTwin) {
+    GlContext context;
+    TempDir dir;
+    const std::string path = writeQuadModel(dir);
+    Model culled(path.c_str(), false, true);
+    Model twoSided(path.c_str(), false, false);
+    OffscreenTarget target(32, 32);
+    ASSERT_TRUE(target.complete);
+    SamplerProgram program(dir);
+    const glm::mat4 turned = glm::mat4(glm::mat3(-0.9f, 0, 0, 0, 0.9f, 0, 0, 0, -0.9f));
+    glUniformMatrix4fv(glGetUniformLocation(program.shader.program, "model"), 1, GL_FALSE, &turned[0][0]);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    target.clear(0, 0, 0);
+    EXPECT_EQ(culled.draw(program.shader), 2u);
+    EXPECT_EQ(litPixels(target), 0);
+
+    target.clear(0, 0, 0);
+    EXPECT_EQ(twoSided.draw(program.shader), 2u);
+    const int filled = litPixels(target);
+    EXPECT_GT(filled, 32 * 32 * 3 / 4);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    GLint mode = 0;
+    glGetIntegerv(GL_CULL_FACE_MODE, &mode);
+    EXPECT_EQ(mode, GL_BACK);
+
+    target.clear(0, 0, 0);
+    EXPECT_EQ(twoSided.drawLines(program.shader), 2u);
+    const int lines = litPixels(target);
+    EXPECT_GT(lines, 0);
+    EXPECT_LT(lines, filled / 2);
+}

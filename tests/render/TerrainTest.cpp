@@ -1,0 +1,298 @@
+#include "render/Terrain.hpp"
+
+#include "app/GameState.hpp"
+#include "render/Shader.hpp"
+
+#include "tests/support/GlContext.hpp"
+#include "tests/support/TempDir.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+float heightOfRed(int red) {
+    return (red / 255.0f - 0.5f) * 10.0f;
+}
+
+void writeRgbPng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb) {
+    stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3);
+}
+
+// A height map whose red channel holds the given values, row by row; green and blue carry
+// noise that must not matter.
+void writeHeightMap(const std::string& path, int width, int height, const std::vector<int>& reds) {
+    std::vector<unsigned char> rgb;
+    for (size_t i = 0; i < reds.size(); ++i) {
+        rgb.insert(rgb.end(), {static_cast<unsigned char>(reds[i]), static_cast<unsigned char>(i * 37),
+                               static_cast<unsigned char>(255 - i)});
+    }
+    writeRgbPng(path, width, height, rgb);
+}
+
+// Writes a height map and five small ground images into a directory.
+TerrainFiles writeTerrainFiles(const std::string& directory, int width, int height,
+                               const std::vector<int>& reds) {
+    std::filesystem::create_directories(directory);
+    TerrainFiles files;
+    files.heightMap = directory + "/heightmapNew.png";
+    files.background = directory + "/sand.jpg";
+    files.r = directory + "/path.jpg";
+    files.g = directory + "/dirt.jpg";
+    files.b = directory + "/grass.jpg";
+    files.blendMap = directory + "/blendmapNew.png";
+    writeHeightMap(files.heightMap, width, height, reds);
+    int shade = 30;
+    for (const std::string* image : {&files.background, &files.r, &files.g, &files.b, &files.blendMap}) {
+        writeRgbPng(*image, 2, 2, std::vector<unsigned char>(12, static_cast<unsigned char>(shade += 40)));
+    }
+    return files;
+}
+
+// A 3 x 3 map: cells are 300 units wide, vertices lie at world -300, 0 and 300.
+const std::vector<int> kThreeByThree = {0,   128, 255, //
+                                        60,  200, 90,  //
+                                        255, 10,  170};
+
+float worldOfIndex(int index, int gridSize) {
+    return -300.0f + index * 600.0f / (gridSize - 1);
+}
+
+GLint boundTexture(GLenum unit) {
+    glActiveTexture(unit);
+    GLint texture = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    return texture;
+}
+
+GLint textureParameter(GLuint texture, GLenum parameter) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return value;
+}
+
+} // namespace
+
+TEST(Terrain, BuildsTheGridFromTheRedChannel) {
+    GlContext context;
+    TempDir dir;
+    Terrain terrain(writeTerrainFiles(dir.path, 3, 3, kThreeByThree));
+
+    ASSERT_EQ(terrain.gridSize(), 3);
+    ASSERT_EQ(terrain.vertices().size(), 9u);
+    ASSERT_EQ(terrain.indices().size(), 24u);
+    const std::vector<unsigned int> firstCell = {0, 3, 1, 1, 3, 4};
+    EXPECT_EQ(std::vector<unsigned int>(terrain.indices().begin(), terrain.indices().begin() + 6), firstCell);
+    const std::vector<unsigned int> lastCell = {4, 7, 5, 5, 7, 8};
+    EXPECT_EQ(std::vector<unsigned int>(terrain.indices().end() - 6, terrain.indices().end()), lastCell);
+
+    for (int z = 0; z < 3; ++z) {
+        for (int x = 0; x < 3; ++x) {
+            const Vertex& vertex = terrain.vertices()[static_cast<size_t>(z * 3 + x)];
+            const float height = heightOfRed(kThreeByThree[static_cast<size_t>(z * 3 + x)]);
+            EXPECT_EQ(vertex.position, glm::vec3(x * 300.0f, height, z * 300.0f)) << x << ", " << z;
+            EXPECT_EQ(vertex.texCoords, glm::vec2(x * 0.5f, z * 0.5f));
+            EXPECT_FLOAT_EQ(terrain.heightAt(worldOfIndex(x, 3), worldOfIndex(z, 3)),
+                            x < 2 && z < 2 ? height : 0.0f)
+                << "the far edges lie outside the grid";
+        }
+    }
+    // Red 0, 128 and 255: the lowest ground, about sea-level zero, the highest ground.
+    EXPECT_EQ(terrain.vertices()[0].position.y, -5.0f);
+    EXPECT_NEAR(terrain.vertices()[1].position.y, 0.0196f, 1e-4f);
+    EXPECT_EQ(terrain.vertices()[2].position.y, 5.0f);
+    EXPECT_EQ(terrain.position(), glm::vec3(-300.0f, 0.0f, -300.0f));
+}
+
+TEST(Terrain, MapsThatAreNotSquareUseTheirWidth) {
+    GlContext context;
+    TempDir dir;
+    {
+        // Taller than wide: the grid takes the first two rows; the third still lies in the
+        // image and shapes the last row's normals.
+        Terrain tall(writeTerrainFiles(dir.file("tall"), 2, 4, {10, 20, 30, 40, 250, 250, 250, 250}));
+        ASSERT_EQ(tall.gridSize(), 2);
+        ASSERT_EQ(tall.vertices().size(), 4u);
+        EXPECT_EQ(tall.indices().size(), 6u);
+        EXPECT_EQ(tall.vertices()[3].position.y, heightOfRed(40));
+        EXPECT_EQ(tall.vertices()[3].normal,
+                  glm::normalize(glm::vec3(heightOfRed(30), 2.0f, heightOfRed(20) - heightOfRed(250))));
+    }
+    {
+        // Wider than tall: the rows below the image lie at height 0.
+        Terrain wide(writeTerrainFiles(dir.file("wide"), 3, 1, {0, 255, 0}));
+        ASSERT_EQ(wide.gridSize(), 3);
+        ASSERT_EQ(wide.vertices().size(), 9u);
+        EXPECT_EQ(wide.vertices()[1].position.y, 5.0f);
+        for (size_t i = 3; i < 9; ++i) {
+            EXPECT_EQ(wide.vertices()[i].position.y, 0.0f) << "vertex " << i;
+        }
+        EXPECT_EQ(wide.vertices()[4].normal, glm::normalize(glm::vec3(0.0f, 2.0f, 5.0f)));
+    }
+}
+
+TEST(Terrain, NormalsTakeZeroForNeighboursOutsideTheMap) {
+    GlContext context;
+    TempDir dir;
+    Terrain terrain(writeTerrainFiles(dir.path, 3, 3, kThreeByThree));
+    auto h = [](int x, int z) {
+        if (x < 0 || z < 0 || x > 2 || z > 2) {
+            return 0.0f;
+        }
+        return heightOfRed(kThreeByThree[static_cast<size_t>(z * 3 + x)]);
+    };
+    for (int z = 0; z < 3; ++z) {
+        for (int x = 0; x < 3; ++x) {
+            const glm::vec3 expected =
+                glm::normalize(glm::vec3(h(x - 1, z) - h(x + 1, z), 2.0f, h(x, z - 1) - h(x, z + 1)));
+            const glm::vec3 normal = terrain.vertices()[static_cast<size_t>(z * 3 + x)].normal;
+            EXPECT_NEAR(glm::length(normal - expected), 0.0f, 1e-6f) << x << ", " << z;
+            EXPECT_NEAR(glm::length(normal), 1.0f, 1e-6f);
+        }
+    }
+}
+
+TEST(Terrain, HeightAtFollowsTheMeshTrianglesAndIsZeroOffTheGrid) {
+    GlContext context;
+    TempDir dir;
+    Terrain terrain(writeTerrainFiles(dir.path, 3, 3, kThreeByThree));
+    // The cell with corners x, z in [0, 300]: h00 = 200, h10 = 90, h01 = 10, h11 = 170.
+    const float h00 = heightOfRed(200);
+    const float h10 = heightOfRed(90);
+    const float h01 = heightOfRed(10);
+    const float h11 = heightOfRed(170);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        float x;
+        float z;
+        float expected;
+    };
+    const std::vector<Case> cases = {
+        {"a vertex", 0.0f, 0.0f, h00},
+        {"diagonal midpoint", 150.0f, 150.0f, (h10 + h01) / 2.0f},
+        {"first triangle", 75.0f, 150.0f, h00 * 0.25f + h10 * 0.25f + h01 * 0.5f},
+        {"second triangle", 225.0f, 150.0f, h10 * 0.5f + h11 * 0.25f + h01 * 0.25f},
+        {"on the cell's x edge", 150.0f, 0.0f, (h00 + h10) / 2.0f},
+        {"near the far corner", 270.0f, 240.0f, h10 * 0.2f + h11 * 0.7f + h01 * 0.1f},
+        {"the grid corner", -300.0f, -300.0f, heightOfRed(0)},
+        {"x = 300", 300.0f, 100.0f, 0.0f},
+        {"z = 300", 100.0f, 300.0f, 0.0f},
+        {"just beyond -300 in x", -300.01f, 0.0f, 0.0f},
+        {"just beyond -300 in z", 0.0f, -300.5f, 0.0f},
+        {"far beyond", 5000.0f, -5000.0f, 0.0f},
+        {"not a number", nan, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(terrain.heightAt(c.x, c.z), c.expected, 2e-4f) << c.what;
+    }
+}
+
+TEST(Terrain, DrawBindsTheFiveSamplersAndCleansUp) {
+    GlContext context;
+    TempDir dir;
+    game = GameState{};
+    Shader shader("../shader/terrainVert.txt", "../shader/terrainFrag.txt");
+    game.shaderTerrain = &shader;
+    Terrain terrain(writeTerrainFiles(dir.path, 3, 3, kThreeByThree));
+
+    EXPECT_EQ(terrain.draw(shader), 8u);
+    GLint current = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, 0);
+    const char* samplers[] = {"backgroundTexture", "rTexture", "gTexture", "bTexture", "blendmap"};
+    for (GLint unit = 0; unit < 5; ++unit) {
+        GLint value = -1;
+        glGetUniformiv(shader.program, glGetUniformLocation(shader.program, samplers[unit]), &value);
+        EXPECT_EQ(value, unit) << samplers[unit];
+        EXPECT_EQ(boundTexture(GL_TEXTURE0 + static_cast<GLenum>(unit)), 0);
+    }
+    glm::mat4 model(0.0f);
+    glGetUniformfv(shader.program, glGetUniformLocation(shader.program, "model"), &model[0][0]);
+    EXPECT_EQ(model, glm::translate(glm::mat4(1.0f), glm::vec3(-300.0f, 0.0f, -300.0f)));
+
+    EXPECT_EQ(terrain.drawLines(), 8u);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    game.shaderTerrain = nullptr;
+}
+
+TEST(Terrain, FilterSwitchesReachTheGroundTexturesButNotTheBlendMap) {
+    GlContext context;
+    TempDir dir;
+    Terrain terrain(writeTerrainFiles(dir.path, 2, 2, {0, 0, 0, 0}));
+    const std::array<GLuint, 5>& textures = terrain.textures();
+
+    game = GameState{};
+    game.textureLinear = false;
+    terrain.applyTextureFilter();
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(textureParameter(textures[i], GL_TEXTURE_MAG_FILTER), GL_NEAREST) << i;
+    }
+    game.textureLinear = true;
+    terrain.applyTextureFilter();
+    EXPECT_EQ(textureParameter(textures[2], GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+
+    const std::vector<std::pair<int, GLint>> modes = {
+        {1, GL_NEAREST_MIPMAP_NEAREST}, {2, GL_LINEAR}, {0, GL_LINEAR_MIPMAP_LINEAR}, {2, GL_LINEAR}};
+    for (const auto& [mode, filter] : modes) {
+        game.mipmapMode = mode;
+        terrain.applyMipmapFilter();
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(textureParameter(textures[i], GL_TEXTURE_MIN_FILTER), filter) << "mode " << mode;
+        }
+    }
+    EXPECT_EQ(textureParameter(textures[4], GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
+    game.textureLinear = false;
+    terrain.applyTextureFilter();
+    EXPECT_EQ(textureParameter(textures[4], GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);
+}
+
+// The game's terrain reads its files from ../textures/terrain, seen from the working
+// directory bin/.
+TEST(Terrain, GetInstanceBuildsOnceFromTheGamesFiles) {
+    GlContext context;
+    TempDir dir;
+    writeTerrainFiles(dir.file("textures/terrain"), 2, 2, {255, 255, 255, 255});
+    std::filesystem::create_directories(dir.file("bin"));
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.file("bin"));
+
+    Terrain* terrain = Terrain::getInstance();
+    EXPECT_EQ(Terrain::getInstance(), terrain);
+    EXPECT_EQ(terrain->gridSize(), 2);
+    EXPECT_EQ(terrain->vertices()[0].position.y, 5.0f);
+    delete terrain;
+    Terrain* rebuilt = Terrain::getInstance();
+    EXPECT_EQ(rebuilt->gridSize(), 2) << "a deleted terrain is never handed out again";
+    delete rebuilt;
+    std::filesystem::current_path(previous);
+}
+
+TEST(Terrain, AMissingHeightMapEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("bin"));
+    EXPECT_EXIT(
+        {
+            std::fclose(stdin);
+            GlContext context;
+            std::filesystem::current_path(dir.file("bin"));
+            Terrain::getInstance();
+        },
+        ::testing::ExitedWithCode(1), "^Texture failed to load\n");
+}
