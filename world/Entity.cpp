@@ -1,0 +1,105 @@
+#include "world/Entity.hpp"
+
+#include "app/GameState.hpp"
+#include "render/Model.hpp"
+#include "render/Shader.hpp"
+#include "render/Terrain.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace {
+
+// Uploads the world matrix into the current program, draws and makes program 0 current again.
+unsigned drawPlaced(Model* model, const glm::mat4& modelMatrix, const Shader& shader, bool lines) {
+    glUniformMatrix4fv(glGetUniformLocation(shader.program, "model"), 1, GL_FALSE,
+                       glm::value_ptr(modelMatrix));
+    unsigned triangles = 0;
+    if (model) {
+        if (lines) {
+            model->drawLines(shader);
+        } else {
+            model->draw(shader);
+        }
+        triangles = model->triangleCount();
+    }
+    glUseProgram(0);
+    return triangles;
+}
+
+} // namespace
+
+Entity::Entity(Model* model, glm::vec3 rotationDegrees, glm::vec3 scale, float x, float z)
+    : model(model), position(x, Terrain::getInstance()->heightAt(x, z), z),
+      rotation(rotationDegrees * degreesToRadians), scale(scale) {
+    updateModelMatrix();
+    ++game.objectsTotal;
+}
+
+Entity::Entity(Model* model, glm::vec3 position, glm::vec3 rotationDegrees, glm::vec3 scale)
+    : model(model), position(position), rotation(rotationDegrees * degreesToRadians), scale(scale) {
+    updateModelMatrix();
+    ++game.objectsTotal;
+}
+
+Entity::~Entity() {
+    --game.objectsTotal;
+}
+
+unsigned Entity::draw(const Shader& shader) {
+    ++game.objectsDrawn;
+    glUseProgram(shader.program);
+    updateModelMatrix();
+    return drawPlaced(model, modelMatrix, shader, false);
+}
+
+unsigned Entity::drawLines(const Shader& shader) {
+    ++game.objectsDrawn;
+    glUseProgram(shader.program);
+    updateModelMatrix();
+    return drawPlaced(model, modelMatrix, shader, true);
+}
+
+glm::vec3 Entity::getPosition() const {
+    return position;
+}
+
+glm::vec3 Entity::getRotation() const {
+    return rotation * radiansToDegrees;
+}
+
+glm::vec3 Entity::getScale() const {
+    return scale;
+}
+
+void Entity::setPosition(glm::vec3 newPosition) {
+    position = newPosition;
+}
+
+void Entity::setRotation(glm::vec3 degrees) {
+    rotation = degrees * degreesToRadians;
+}
+
+void Entity::setScale(glm::vec3 newScale) {
+    scale = newScale;
+}
+
+void Entity::translate(glm::vec3 velocity, float factor) {
+    position += velocity * factor;
+}
+
+void Entity::rotate(glm::vec3 degreesPerUnit, float factor) {
+    rotation += degreesPerUnit * factor * degreesToRadians;
+}
+
+void Entity::grow(glm::vec3 rate, float factor) {
+    scale = glm::max(scale + rate * factor, glm::vec3(0.0f));
+}
+
+void Entity::updateModelMatrix() {
+    modelMatrix = glm::translate(glm::mat4(1.0f), position);
+    modelMatrix = glm::rotate(modelMatrix, rotation.z, glm::vec3(0.0f, 0.0f, 1.0f));
+    modelMatrix = glm::rotate(modelMatrix, rotation.y, glm::vec3(0.0f, 1.0f, 0.0f));
+    modelMatrix = glm::rotate(modelMatrix, rotation.x, glm::vec3(1.0f, 0.0f, 0.0f));
+    modelMatrix = glm::scale(modelMatrix, scale);
+}
