@@ -1,12 +1,15 @@
 #include "app/Startup.hpp"
 
+#include "app/Camera.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
 #include "app/Window.hpp"
 #include "render/DirectionalLight.hpp"
+#include "render/Frustum.hpp"
 #include "render/Light.hpp"
 #include "render/PointLight.hpp"
 #include "render/Shader.hpp"
+#include "world/Player.hpp"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -44,13 +47,17 @@ void initialize() {
     initWindow();
     createShaders();
     createLights();
+    initCamera();
     setGlobalGlState();
 }
 
 void shutdown() {
+    destroy(game.camera);
+    destroy(game.frustum);
     destroy(game.directionalLight);
     destroy(game.pointLight1);
     destroy(game.pointLight2);
+    destroy(game.player);
 
     game.litShaders.clear();
     destroy(game.shaderModel);

@@ -1,0 +1,197 @@
+#include "world/Player.hpp"
+
+#include "app/GameState.hpp"
+#include "render/Model.hpp"
+#include "render/Terrain.hpp"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float quarterTurn = 1.5707964f;
+
+constexpr float walkingSpeed = 12.0f;
+constexpr float jumpSpeed = 15.0f;
+constexpr float gravity = 50.0f;
+constexpr double seaThreshold = -4.088; // per unit of the player's height scale
+constexpr float handScale = 0.11f;
+constexpr float handShrinkRate = 0.55f; // scale per second: gone in 0.2 s
+constexpr float handHeight = 1.0f;
+
+// Hands are mirrored by a negative scale, which turns their faces inside out: they are drawn
+// two-sided, and the culling state found is put back for the box and whoever draws next.
+template <typename DrawHands> unsigned drawTwoSided(DrawHands drawHands) {
+    const GLboolean cullingWasOn = glIsEnabled(GL_CULL_FACE);
+    GLint culledFace = GL_BACK;
+    glGetIntegerv(GL_CULL_FACE_MODE, &culledFace);
+    glDisable(GL_CULL_FACE);
+    const unsigned triangles = drawHands();
+    if (cullingWasOn) {
+        glEnable(GL_CULL_FACE);
+    }
+    glCullFace(static_cast<GLenum>(culledFace));
+    return triangles;
+}
+
+} // namespace
+
+Player::Player(const glm::vec3& rotationDegrees, const glm::vec3& scale, float x, float z)
+    : Entity(game.modelBox, rotationDegrees, scale, x, z) {
+    handModel = new Model("../models/hand/Hand.obj", false, true);
+    leftHand = new Entity(handModel, glm::vec3(-1.0f, 3.0f, 0.0f), glm::vec3(0.0f), glm::vec3(handScale));
+    rightHand = new Entity(handModel, glm::vec3(1.0f, 3.0f, 0.0f), glm::vec3(180.0f, 0.0f, 0.0f),
+                           glm::vec3(-handScale));
+    game.playerSpeed = walkingSpeed;
+}
+
+Player::~Player() {
+    delete handModel;
+    delete leftHand;
+    delete rightHand;
+}
+
+unsigned Player::draw(const Shader& shader) {
+    const unsigned hands = drawTwoSided([&] { return leftHand->draw(shader) + rightHand->draw(shader); });
+    return hands + Entity::draw(shader);
+}
+
+unsigned Player::drawLines(const Shader& shader) {
+    const unsigned hands =
+        drawTwoSided([&] { return leftHand->drawLines(shader) + rightHand->drawLines(shader); });
+    return hands + Entity::drawLines(shader);
+}
+
+void Player::setPosition(glm::vec3 newPosition) {
+    Entity::setPosition(newPosition);
+    placeHands();
+}
+
+void Player::setRotation(glm::vec3 degrees) {
+    Entity::setRotation(degrees);
+    leftHand->setRotation(degrees);
+    // Half a turn about x together with the negative scale mirrors the hand left to right.
+    rightHand->setRotation(degrees + glm::vec3(180.0f, 0.0f, 0.0f));
+    placeHands();
+}
+
+void Player::setScale(glm::vec3 newScale) {
+    Entity::setScale(newScale);
+    leftHand->setScale(newScale);
+    rightHand->setScale(newScale);
+}
+
+void Player::translate(glm::vec3 velocity, float factor) {
+    Entity::translate(velocity, factor);
+    leftHand->translate(velocity, factor);
+    rightHand->translate(velocity, factor);
+}
+
+void Player::rotate(glm::vec3 degreesPerUnit, float factor) {
+    Entity::rotate(degreesPerUnit, factor);
+    leftHand->rotate(degreesPerUnit, factor);
+    rightHand->rotate(degreesPerUnit, factor);
+    placeHands();
+}
+
+void Player::grow(glm::vec3 rate, float factor) {
+    Entity::grow(rate, factor);
+    leftHand->grow(rate, factor);
+    rightHand->grow(rate, factor);
+}
+
+void Player::placeHands() {
+    const glm::vec3 body = getPosition() + glm::vec3(0.0f, handHeight, 0.0f);
+    const float yaw = getRotation().y * degreesToRadians;
+    const glm::vec3 leftSide(std::cos(yaw), 0.0f, -std::sin(yaw));
+    leftHand->setPosition(body + leftSide);
+    rightHand->setPosition(body - leftSide);
+}
+
+void Player::move(MoveDirection direction) {
+    if (hiding || blocked()) {
+        return;
+    }
+    if (inCone) {
+        caught = true;
+        return;
+    }
+    const float yaw = getRotation().y * degreesToRadians;
+    const float step = game.playerSpeed * game.deltaTime;
+    const float side = yaw + quarterTurn;
+    switch (direction) {
+    case MoveDirection::Forward:
+        translate(glm::vec3(std::sin(yaw) * step, 0.0f, std::cos(yaw) * step), 1.0f);
+        break;
+    case MoveDirection::Backward:
+        translate(glm::vec3(-std::sin(yaw) * step, 0.0f, -std::cos(yaw) * step), 1.0f);
+        break;
+    case MoveDirection::Left:
+        translate(glm::vec3(std::sin(side) * step, 0.0f, std::cos(side) * step), 1.0f);
+        break;
+    case MoveDirection::Right:
+        translate(glm::vec3(-std::sin(side) * step, 0.0f, -std::cos(side) * step), 1.0f);
+        break;
+    case MoveDirection::Jump:
+        if (!airborne) {
+            verticalSpeed = jumpSpeed;
+            airborne = true;
+            translate(glm::vec3(0.0f, jumpSpeed * game.deltaTime, 0.0f), 1.0f);
+        }
+        break;
+    }
+}
+
+void Player::turn(float dx) {
+    if (blocked()) {
+        return;
+    }
+    if (inCone) {
+        caught = true; // turning in the light gives the player away, but the turn still happens
+    }
+    rotate(glm::vec3(0.0f, -dx * radiansToDegrees * 0.001f, 0.0f), 1.0f);
+}
+
+void Player::applyGravity() {
+    verticalSpeed -= gravity * game.deltaTime;
+    translate(glm::vec3(0.0f, verticalSpeed * game.deltaTime, 0.0f), 1.0f);
+    const glm::vec3 body = getPosition();
+    const float ground = Terrain::getInstance()->heightAt(body.x, body.z);
+    if (ground > body.y) {
+        setPosition(glm::vec3(body.x, ground, body.z));
+        airborne = false;
+    }
+    if (airborne && inCone) {
+        caught = true; // a jump in the light gives the player away
+    }
+}
+
+void Player::update() {
+    if (static_cast<double>(getPosition().y) < static_cast<double>(getScale().y) * seaThreshold) {
+        drowned = true;
+    }
+    const float yaw = getRotation().y * degreesToRadians;
+    const float slide = std::min(game.deltaTime, 3.0f);
+    const float handSize = leftHand->getScale().x;
+    if (!hiding && handSize < handScale) {
+        const float grown = std::min(handSize + handShrinkRate * game.deltaTime, handScale);
+        leftHand->setScale(glm::vec3(grown));
+        rightHand->setScale(glm::vec3(-grown));
+    } else if (hiding && handSize > 0.0f) {
+        const float shrunk = std::max(handSize - handShrinkRate * game.deltaTime, 0.0f);
+        const glm::vec3 towardsBody(-std::cos(yaw) * slide, 0.0f, std::sin(yaw) * slide);
+        leftHand->setScale(glm::vec3(shrunk));
+        leftHand->translate(towardsBody, 1.0f);
+        rightHand->setScale(glm::vec3(-shrunk));
+        rightHand->translate(-towardsBody, 1.0f);
+    }
+}
+
+std::array<glm::vec4, 4> Player::footprint() {
+    updateModelMatrix();
+    return {
+        modelMatrix * glm::vec4(-1.0f, 0.0f, -1.0f, 1.0f), modelMatrix * glm::vec4(1.0f, 0.0f, -1.0f, 1.0f),
+        modelMatrix * glm::vec4(-1.0f, 0.0f, 1.0f, 1.0f), modelMatrix * glm::vec4(1.0f, 0.0f, 1.0f, 1.0f)};
+}

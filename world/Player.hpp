@@ -1,0 +1,61 @@
+#pragma once
+
+#include "world/Entity.hpp"
+
+#include <glm/glm.hpp>
+
+#include <array>
+
+class Model;
+class Shader;
+
+enum class MoveDirection { Forward = 0, Backward = 1, Left = 2, Right = 3, Jump = 4 };
+
+// The box the user steers, with a hand at each side. Local +z is forward, local +x its left.
+// Once caught, drowned or escaped it takes no more commands; a restart replaces it.
+class Player : public Entity {
+public:
+    Player(const glm::vec3& rotationDegrees, const glm::vec3& scale, float x, float z);
+    ~Player() override;
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    unsigned draw(const Shader& shader) override;
+    unsigned drawLines(const Shader& shader) override;
+    void setPosition(glm::vec3 newPosition) override;
+    void setRotation(glm::vec3 degrees) override;
+    void setScale(glm::vec3 newScale) override;
+    void translate(glm::vec3 velocity, float factor) override;
+    void rotate(glm::vec3 degreesPerUnit, float factor) override;
+    void grow(glm::vec3 rate, float factor) override;
+
+    // One walking step of playerSpeed x deltaTime, or the start of a jump.
+    void move(MoveDirection direction);
+    // Turns by -0.001 radian per pixel of horizontal cursor motion.
+    void turn(float dx);
+    void applyGravity();
+    // Sea test and the hands' shrinking and growing while hiding.
+    void update();
+    bool hasDrowned() const { return drowned; }
+    // The box's bottom corners in the world: (-1, 0, -1), (1, 0, -1), (-1, 0, 1), (1, 0, 1).
+    std::array<glm::vec4, 4> footprint();
+
+    Entity* getLeftHand() const { return leftHand; }
+    Entity* getRightHand() const { return rightHand; }
+
+    float verticalSpeed = 0.0f;
+    bool hiding = false;
+    bool airborne = false;
+    bool caught = false;
+    bool inCone = false;
+    bool drowned = false;
+    bool escaped = false;
+
+private:
+    void placeHands();
+    bool blocked() const { return drowned || caught || escaped; }
+
+    Model* handModel = nullptr;
+    Entity* rightHand = nullptr; // mirrored, on the player's -x side
+    Entity* leftHand = nullptr;
+};
