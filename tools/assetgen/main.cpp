@@ -1,7 +1,13 @@
 // Writes every model, texture and sound of the game into a runtime folder:
 //   umbra-assetgen <runtime root>
 // The output depends only on the code: the same bytes on every run.
+#include "assetgen/FigureModels.hpp"
+#include "assetgen/GroundTextures.hpp"
+#include "assetgen/PlantModels.hpp"
+#include "assetgen/PropModels.hpp"
+#include "assetgen/Sky.hpp"
 #include "assetgen/TerrainMaps.hpp"
+#include "assetgen/WaterMaps.hpp"
 
 #include <cstdio>
 #include <string>
@@ -13,5 +19,15 @@ int main(int argc, char** argv) {
     }
     const std::string root = argv[1];
     writeTerrainMaps(root);
+    writeGroundTextures(root);
+    writeWaterMaps(root);
+    writeSky(root);
+    writeCrate(root);
+    writeHand(root);
+    writeTree(root);
+    writeEyeball(root);
+    writeGrass(root);
+    writeBoat(root);
+    writeCoin(root);
     return 0;
 }

@@ -16,8 +16,9 @@ Picture Picture::load(const std::string& path) {
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
+        // A missing image shows as magenta on the sheet rather than stopping the preview.
         std::fprintf(stderr, "cannot read %s\n", path.c_str());
-        std::exit(1);
+        return Picture(64, 64, glm::vec4(1.0f, 0.0f, 1.0f, 1.0f));
     }
     Picture p(w, h);
     p.channels = n;

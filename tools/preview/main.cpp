@@ -1,5 +1,6 @@
 // Preview of the generated assets:
 //   umbra-preview <runtime root> <contact sheet.png> [<island map.png> [size]]
+#include "preview/ContactSheet.hpp"
 #include "preview/IslandMap.hpp"
 
 #include <cstdio>
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
+    writeContactSheet(argv[1], argv[2]);
     if (argc >= 4)
         writeIslandMap(argv[1], argv[3], argc >= 5 ? std::atoi(argv[4]) : 256);
     return 0;
