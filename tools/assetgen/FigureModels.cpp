@@ -98,9 +98,11 @@ void eyeTexture(const std::string& diffusePath, const std::string& specularPath)
                         continue;
                     float d = std::hypot(ix + 0.5f - p.x, iy + 0.5f - p.y);
                     float cover = std::clamp(v.width * 0.5f + 0.5f - d, 0.0f, 1.0f) * 0.8f;
+                    if (cover <= 0.0f)
+                        continue;
                     diffuse.at(ix, iy) =
                         glm::vec4(glm::mix(glm::vec3(diffuse.at(ix, iy)), srgb(170, 20, 24), cover), 1.0f);
-                    specular.at(ix, iy) = glm::vec4(glm::vec3(0.6f), 1.0f);
+                    specular.at(ix, iy) = glm::vec4(glm::vec3(0.9f - 0.3f * cover), 1.0f);
                 }
             if (rng.uniform() < 0.035f)
                 veins.push_back(

@@ -148,16 +148,17 @@ void writeTree(const std::string& root) {
         return glm::vec3(0.04f * std::sin(t * 2.5f), 1.0f * t, 0.03f * std::sin(t * 4.0f));
     };
     addTube(
-        mesh, trunk, [](float t) { return 0.055f + 0.06f * std::exp(-t * 14.0f) - 0.015f * t; }, 16, 20,
+        mesh, trunk, [](float t) { return 0.07f + 0.07f * std::exp(-t * 14.0f) - 0.025f * t; }, 16, 20,
         glm::vec2(2.0f, 3.0f));
     // Branches. The first carries the eye: it reaches out to x = -0.68 just above the
     // eye's hanging point (-0.5, 1.11, 0).
     const std::vector<Branch> branches{
-        {{0.02f, 0.78f, 0.0f}, {-0.3f, 1.02f, 0.05f}, {-0.68f, 1.19f, 0.0f}, 0.03f},
-        {{0.03f, 0.85f, 0.01f}, {0.3f, 1.0f, 0.15f}, {0.5f, 1.2f, 0.25f}, 0.028f},
-        {{0.02f, 0.9f, 0.02f}, {0.1f, 1.1f, -0.3f}, {0.1f, 1.25f, -0.5f}, 0.026f},
-        {{0.01f, 0.92f, 0.02f}, {-0.15f, 1.1f, 0.3f}, {-0.25f, 1.25f, 0.5f}, 0.026f},
-        {{0.0f, 0.95f, 0.02f}, {0.05f, 1.2f, 0.0f}, {0.0f, 1.42f, 0.02f}, 0.03f},
+        {{0.02f, 0.78f, 0.0f}, {-0.3f, 1.02f, 0.05f}, {-0.68f, 1.19f, 0.0f}, 0.035f},
+        {{0.03f, 0.85f, 0.01f}, {0.3f, 1.0f, 0.15f}, {0.5f, 1.18f, 0.25f}, 0.032f},
+        {{0.03f, 0.82f, 0.0f}, {0.3f, 0.98f, -0.1f}, {0.52f, 1.16f, -0.22f}, 0.03f},
+        {{0.02f, 0.9f, 0.02f}, {0.1f, 1.1f, -0.3f}, {0.1f, 1.22f, -0.5f}, 0.03f},
+        {{0.01f, 0.92f, 0.02f}, {-0.15f, 1.1f, 0.3f}, {-0.25f, 1.22f, 0.5f}, 0.03f},
+        {{0.0f, 0.95f, 0.02f}, {0.05f, 1.15f, 0.0f}, {0.0f, 1.32f, 0.02f}, 0.035f},
     };
     for (const Branch& b : branches)
         addTube(
@@ -187,12 +188,12 @@ void writeTree(const std::string& root) {
             mesh, glm::translate(glm::mat4(1.0f), c.centre), glm::vec3(c.radius, c.radius * 0.7f, c.radius),
             16, 10, [](float u, float v) { return glm::vec2(u * 0.5f, v); },
             [seed](float u, float v) { return 0.25f * gradientNoise2(u * 6.0f, v * 4.0f, 6, 0, seed); });
-        for (int card = 0; card < 9; ++card) {
-            float a = rng.range(0.0f, twoPi), e = rng.range(-0.6f, 1.0f);
+        for (int card = 0; card < 7; ++card) {
+            float a = rng.range(0.0f, twoPi), e = rng.range(-0.7f, 0.5f);
             glm::vec3 out(std::cos(a) * std::cos(e), std::sin(e), std::sin(a) * std::cos(e));
             glm::vec3 base = c.centre + out * c.radius * 0.5f;
             glm::vec3 side = glm::normalize(glm::cross(out, glm::vec3(0.3f, 1.0f, 0.2f))) * c.radius * 0.55f;
-            glm::vec3 up = out * c.radius * 1.1f;
+            glm::vec3 up = out * c.radius * 0.9f;
             mesh.addFlatQuad(base - side, base + side, base + side + up, base - side + up, {0.5f, 1.0f},
                              {1.0f, 1.0f}, {1.0f, 0.0f}, {0.5f, 0.0f});
         }

@@ -91,12 +91,14 @@ void coinTextures(const std::string& folder) {
     const float centre = size / 2.0f, faceRadius = 240.0f;
     Image diffuse(size, size, glm::vec4(srgb(200, 150, 40), 1.0f)),
         specular(size, size, glm::vec4(0.6f, 0.6f, 0.6f, 1.0f));
+    // Positive inside a five-pointed star of outer radius 1 with straight edges.
     auto star = [](float x, float y) {
-        // Signed distance-like value of a five-pointed star of radius 1 (positive inside).
+        const float sector = twoPi / 5.0f, inner = 0.45f;
         float a = std::atan2(x, y), r = std::hypot(x, y);
-        float sector = twoPi / 5.0f;
-        float t = std::fabs(std::fmod(a + twoPi + sector / 2.0f, sector) - sector / 2.0f) / (sector / 2.0f);
-        float edge = glm::mix(1.0f, 0.45f, t);
+        float phi = std::fabs(std::fmod(a + twoPi + sector / 2.0f, sector) - sector / 2.0f);
+        glm::vec2 tip(1.0f, 0.0f), notch(inner * std::cos(sector / 2.0f), inner * std::sin(sector / 2.0f));
+        glm::vec2 e = notch - tip, dir(std::cos(phi), std::sin(phi));
+        float edge = (tip.x * e.y - tip.y * e.x) / (dir.x * e.y - dir.y * e.x);
         return edge - r;
     };
     for (int y = 0; y < size; ++y)
@@ -122,7 +124,7 @@ void coinTextures(const std::string& folder) {
             float brushed = fbm2(dx * 40.0f, dy * 3.0f, 2, 0.5f, 707u);
             c *= 1.0f + 0.05f * brushed;
             if (height == 0.0f)
-                c *= 0.9f + 0.1f * std::sin(r * 120.0f); // fine lathe lines in the field
+                c *= 0.95f + 0.05f * std::sin(r * 160.0f); // fine lathe lines in the field
             float spec = 0.55f + 0.4f * height;
             if (r > 1.0f) {
                 // Outside the face: the reeded edge band (rows 0 to 10) and plain gold.

@@ -35,10 +35,13 @@ glm::vec3 stars(glm::vec3 d) {
                                c.y + hashToUnit(hashInts(c.x, c.y, c.z, 605u)),
                                c.z + hashToUnit(hashInts(c.x, c.y, c.z, 607u)));
                 star = glm::normalize(star);
-                float angle = std::acos(std::clamp(glm::dot(star, d), -1.0f, 1.0f));
+                float closeness = glm::dot(star, d);
+                if (closeness < 0.9999f)
+                    continue;
+                float angleSquared = 2.0f * (1.0f - closeness);
                 float magnitude = std::pow(hashToUnit(hashInts(c.x, c.y, c.z, 609u)), 6.0f);
                 float size = 0.0018f + 0.0022f * magnitude;
-                float brightness = (0.2f + 1.5f * magnitude) * std::exp(-(angle * angle) / (size * size));
+                float brightness = (0.2f + 1.5f * magnitude) * std::exp(-angleSquared / (size * size));
                 float tint = hashToUnit(hashInts(c.x, c.y, c.z, 611u));
                 glm::vec3 colour = tint < 0.3f
                                        ? glm::vec3(0.75f, 0.85f, 1.0f)

@@ -6,11 +6,13 @@
 #include "assetgen/PlantModels.hpp"
 #include "assetgen/PropModels.hpp"
 #include "assetgen/Sky.hpp"
+#include "assetgen/Sounds.hpp"
 #include "assetgen/TerrainMaps.hpp"
 #include "assetgen/WaterMaps.hpp"
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -18,10 +20,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string root = argv[1];
+    // Two independent halves, one per core; each writes its own files.
+    std::thread sounds([&root] {
+        writeSounds(root);
+        writeSky(root);
+    });
     writeTerrainMaps(root);
     writeGroundTextures(root);
     writeWaterMaps(root);
-    writeSky(root);
     writeCrate(root);
     writeHand(root);
     writeTree(root);
@@ -29,5 +35,6 @@ int main(int argc, char** argv) {
     writeGrass(root);
     writeBoat(root);
     writeCoin(root);
+    sounds.join();
     return 0;
 }
