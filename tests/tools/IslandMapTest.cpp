@@ -259,3 +259,93 @@ TEST_F(IslandMapTest, HillsAreGentle) {
                                      std::fabs(map.pixel(k, j + 1) - map.pixel(k, j))});
     EXPECT_LT(steepest / map.cell(), 0.3f) << "steepest slope on land";
 }
+
+namespace {
+
+// The blend map: red path, green dirt, blue grass, the rest sand; 512 pixels over 600 units.
+struct BlendMap {
+    BlendMap()
+    {
+        std::string path = std::string(UMBRA_RUNTIME_ROOT) + "/textures/terrain/blendmapNew.png";
+        unsigned char* data = stbi_load(path.c_str(), &n, &n, nullptr, 3);
+        if (data) {
+            pixels.assign(data, data + static_cast<size_t>(n) * n * 3);
+            stbi_image_free(data);
+        }
+    }
+    int pixelOf(float world) const { return std::clamp(static_cast<int>((world + 300.0f) / 600.0f * n), 0, n - 1); }
+    float channel(int k, int j, int c) const { return pixels[(static_cast<size_t>(j) * n + k) * 3 + c] / 255.0f; }
+
+    int n = 0;
+    std::vector<unsigned char> pixels;
+};
+
+} // namespace
+
+TEST(IslandBlendMapTest, PathsLeadFromTheStartToEveryCoinShoreAndLanding)
+{
+    BlendMap blend;
+    ASSERT_FALSE(blend.pixels.empty());
+    const int n = blend.n;
+    auto onPath = [&](int k, int j) { return blend.channel(k, j, 0) >= 0.5f; };
+    std::vector<char> reached(static_cast<size_t>(n) * n, 0);
+    std::queue<std::pair<int, int>> open;
+    int sk = blend.pixelOf(playerStart.x), sj = blend.pixelOf(playerStart.z);
+    ASSERT_TRUE(onPath(sk, sj)) << "no path at the start";
+    reached[sj * n + sk] = 1;
+    open.push({sk, sj});
+    while (!open.empty()) {
+        auto [k, j] = open.front();
+        open.pop();
+        for (int dj = -1; dj <= 1; ++dj)
+            for (int dk = -1; dk <= 1; ++dk) {
+                int nk = k + dk, nj = j + dj;
+                if (nk >= 0 && nj >= 0 && nk < n && nj < n && !reached[nj * n + nk] && onPath(nk, nj)) {
+                    reached[nj * n + nk] = 1;
+                    open.push({nk, nj});
+                }
+            }
+    }
+    std::vector<Place> goals(groundCoins);
+    goals.push_back({"boat's beach", boat.x, boat.z});
+    goals.push_back({"lift shore", lift.x, lift.z - discRadius - 3.0f});
+    goals.push_back({"west ferry landing", ferryWestX - discRadius - 3.0f, ferryZ});
+    goals.push_back({"east ferry landing", ferryEastX + discRadius + 3.0f, ferryZ});
+    goals.push_back(slideFarEnd);
+    for (const Place& goal : goals) {
+        bool near = false;
+        for (int j = blend.pixelOf(goal.z - 6.0f); j <= blend.pixelOf(goal.z + 6.0f); ++j)
+            for (int k = blend.pixelOf(goal.x - 6.0f); k <= blend.pixelOf(goal.x + 6.0f); ++k)
+                near = near || reached[j * n + k];
+        EXPECT_TRUE(near) << "no path from the start leads to the " << goal.name;
+    }
+}
+
+TEST(IslandBlendMapTest, BeachesAreSandAndInlandIsGrassOrDirt)
+{
+    BlendMap blend;
+    HeightMap heights;
+    ASSERT_FALSE(blend.pixels.empty());
+    ASSERT_TRUE(heights.loaded());
+    int k = blend.pixelOf(boat.x), j = blend.pixelOf(boat.z);
+    float sand = 1.0f - blend.channel(k, j, 0) - blend.channel(k, j, 1) - blend.channel(k, j, 2);
+    EXPECT_GT(sand, 0.5f) << "the boat does not lie on sand";
+
+    int beach = 0, beachSand = 0, inland = 0, inlandGreen = 0;
+    for (int j = 0; j < blend.n; j += 2)
+        for (int k = 0; k < blend.n; k += 2) {
+            float x = -300.0f + (k + 0.5f) * 600.0f / blend.n, z = -300.0f + (j + 0.5f) * 600.0f / blend.n;
+            float h = heights.at(x, z);
+            float r = blend.channel(k, j, 0), g = blend.channel(k, j, 1), b = blend.channel(k, j, 2);
+            ASSERT_LE(r + g + b, 1.02f) << "blend weights above one at (" << x << ", " << z << ")";
+            if (h > -2.0f && h < -1.0f) {
+                ++beach;
+                beachSand += r + g + b < 0.5f;
+            } else if (h > 0.5f) {
+                ++inland;
+                inlandGreen += g + b > 0.5f;
+            }
+        }
+    EXPECT_GT(beachSand, beach * 8 / 10);
+    EXPECT_GT(inlandGreen, inland * 8 / 10);
+}
