@@ -264,8 +264,7 @@ namespace {
 
 // The blend map: red path, green dirt, blue grass, the rest sand; 512 pixels over 600 units.
 struct BlendMap {
-    BlendMap()
-    {
+    BlendMap() {
         std::string path = std::string(UMBRA_RUNTIME_ROOT) + "/textures/terrain/blendmapNew.png";
         unsigned char* data = stbi_load(path.c_str(), &n, &n, nullptr, 3);
         if (data) {
@@ -273,8 +272,12 @@ struct BlendMap {
             stbi_image_free(data);
         }
     }
-    int pixelOf(float world) const { return std::clamp(static_cast<int>((world + 300.0f) / 600.0f * n), 0, n - 1); }
-    float channel(int k, int j, int c) const { return pixels[(static_cast<size_t>(j) * n + k) * 3 + c] / 255.0f; }
+    int pixelOf(float world) const {
+        return std::clamp(static_cast<int>((world + 300.0f) / 600.0f * n), 0, n - 1);
+    }
+    float channel(int k, int j, int c) const {
+        return pixels[(static_cast<size_t>(j) * n + k) * 3 + c] / 255.0f;
+    }
 
     int n = 0;
     std::vector<unsigned char> pixels;
@@ -282,8 +285,7 @@ struct BlendMap {
 
 } // namespace
 
-TEST(IslandBlendMapTest, PathsLeadFromTheStartToEveryCoinShoreAndLanding)
-{
+TEST(IslandBlendMapTest, PathsLeadFromTheStartToEveryCoinShoreAndLanding) {
     BlendMap blend;
     ASSERT_FALSE(blend.pixels.empty());
     const int n = blend.n;
@@ -321,8 +323,7 @@ TEST(IslandBlendMapTest, PathsLeadFromTheStartToEveryCoinShoreAndLanding)
     }
 }
 
-TEST(IslandBlendMapTest, BeachesAreSandAndInlandIsGrassOrDirt)
-{
+TEST(IslandBlendMapTest, BeachesAreSandAndInlandIsGrassOrDirt) {
     BlendMap blend;
     HeightMap heights;
     ASSERT_FALSE(blend.pixels.empty());

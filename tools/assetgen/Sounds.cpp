@@ -94,6 +94,7 @@ void addPad(Stereo& out) {
                     if (t > length)
                         env *= std::exp(-(t - length) / (release * 0.35));
                     env *= 0.85 + 0.15 * sine(0.11 * t + 0.16 * v);
+                    env *= std::min(1.0, (length + release - t) / 0.5); // no step where the note ends
                     phase += f * detune / soundRate;
                     phase -= std::floor(phase);
                     float sample = table[static_cast<size_t>(phase * table.size()) & (table.size() - 1)];
@@ -133,7 +134,7 @@ void addBells(Stereo& out) {
     for (const Bell& bell : melody) {
         double f = midiFrequency(bell.note);
         for (int echo = 0; echo < 4; ++echo) {
-            double gain = 0.16 * std::pow(0.42, echo);
+            double gain = 0.24 * std::pow(0.42, echo);
             float pan = echo == 0 ? 0.0f : (echo % 2 ? -0.6f : 0.6f);
             long first = static_cast<long>((bell.time + echo * echoDelay) * soundRate);
             long count = static_cast<long>(ringTime * soundRate);
@@ -143,7 +144,8 @@ void addBells(Stereo& out) {
                 double t = static_cast<double>(i) / soundRate;
                 double v =
                     sine(f * t + index / twoPi * sine(3.5 * f * t)) + 0.3 * sine(2.0 * f * t) * index / 2.2;
-                out.add(first + i, static_cast<float>(gain * env * std::min(1.0, t / 0.004) * v), pan);
+                double edges = std::min({1.0, t / 0.004, (ringTime - t) / 0.3});
+                out.add(first + i, static_cast<float>(gain * env * edges * v), pan);
                 env *= ring;
                 index *= fall;
             }
