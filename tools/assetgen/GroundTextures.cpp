@@ -76,7 +76,7 @@ Image dirt() {
             c = glm::mix(c * (1.0f - 0.35f * smoothstep01(size + 0.05f, size, pebble.f1)), stone, cover);
         }
         float crack = tileableCells(u, v, 5, 1.0f, 307u).f2 - tileableCells(u, v, 5, 1.0f, 307u).f1;
-        c *= 0.75f + 0.25f * smoothstep01(0.0f, 0.05f, crack);
+        c *= 0.88f + 0.12f * smoothstep01(0.0f, 0.03f, crack);
         return c;
     });
 }

@@ -29,7 +29,7 @@ glm::vec3 stars(glm::vec3 d) {
             for (int x = -1; x <= 1; ++x) {
                 glm::ivec3 c = base + glm::ivec3(x, y, z);
                 std::uint32_t h = hashInts(c.x, c.y, c.z, 601u);
-                if (hashToUnit(h) > 0.04f)
+                if (hashToUnit(h) > 0.032f)
                     continue;
                 glm::vec3 star(c.x + hashToUnit(hashInts(c.x, c.y, c.z, 603u)),
                                c.y + hashToUnit(hashInts(c.x, c.y, c.z, 605u)),
@@ -40,7 +40,7 @@ glm::vec3 stars(glm::vec3 d) {
                     continue;
                 float angleSquared = 2.0f * (1.0f - closeness);
                 float magnitude = std::pow(hashToUnit(hashInts(c.x, c.y, c.z, 609u)), 6.0f);
-                float size = 0.0018f + 0.0022f * magnitude;
+                float size = 0.0015f + 0.002f * magnitude;
                 float brightness = (0.2f + 1.5f * magnitude) * std::exp(-angleSquared / (size * size));
                 float tint = hashToUnit(hashInts(c.x, c.y, c.z, 611u));
                 glm::vec3 colour = tint < 0.3f

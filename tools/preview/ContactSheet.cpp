@@ -1,6 +1,7 @@
 #include "preview/ContactSheet.hpp"
 
 #include "preview/ModelView.hpp"
+#include "preview/NightView.hpp"
 #include "preview/Picture.hpp"
 
 #include <algorithm>
@@ -40,6 +41,8 @@ Picture skyStrip(const std::string& folder, const std::vector<const char*>& face
 
 void writeContactSheet(const std::string& root, const std::string& path) {
     std::vector<Tile> tiles;
+    tiles.push_back(
+        {"at night from the start, looking north (+z)", renderNightView(root, cell * 5, cell * 2, 0.0f), 5});
     const std::string t = root + "/textures/";
     for (const char* name : {"sand.jpg", "path.jpg", "dirt.jpg", "grass.jpg"})
         tiles.push_back(
