@@ -27,13 +27,6 @@ void Image::blendWrapped(int x, int y, glm::vec4 colour, float coverage) {
     p = glm::vec4(glm::mix(glm::vec3(p), glm::vec3(colour), a), p.a + (1.0f - p.a) * a);
 }
 
-void Image::paste(const Image& other, int x, int y) {
-    for (int j = 0; j < other.h; ++j)
-        for (int i = 0; i < other.w; ++i)
-            if (x + i >= 0 && x + i < w && y + j >= 0 && y + j < h)
-                at(x + i, y + j) = other.at(i, j);
-}
-
 std::vector<unsigned char> Image::bytes(int channels) const {
     std::vector<unsigned char> out(static_cast<size_t>(w) * h * channels);
     for (size_t p = 0; p < pixels.size(); ++p) {

@@ -20,8 +20,6 @@ public:
 
     // Blends a colour into a pixel by coverage (the colour's alpha times coverage).
     void blendWrapped(int x, int y, glm::vec4 colour, float coverage);
-    // Places another image at (x, y) (clipped), for atlases.
-    void paste(const Image& other, int x, int y);
 
     void writePng(const std::string& path, int channels) const;
     void writeJpg(const std::string& path, int quality) const;

@@ -78,15 +78,6 @@ void MeshBuilder::transformFrom(std::uint32_t firstVertex, const glm::mat4& tran
     }
 }
 
-void MeshBuilder::bounds(glm::vec3& low, glm::vec3& high) const {
-    low = glm::vec3(1e30f);
-    high = glm::vec3(-1e30f);
-    for (const Vertex& v : vertices) {
-        low = glm::min(low, v.position);
-        high = glm::max(high, v.position);
-    }
-}
-
 void MeshBuilder::write(const std::string& folder, const std::string& name) const {
     std::string objPath = folder + "/" + name + ".obj";
     std::string mtlPath = folder + "/" + name + ".mtl";

@@ -41,7 +41,6 @@ public:
     void transformFrom(std::uint32_t firstVertex, const glm::mat4& transform);
     std::uint32_t vertexCount() const { return static_cast<std::uint32_t>(vertices.size()); }
 
-    void bounds(glm::vec3& low, glm::vec3& high) const;
     // Writes folder/name.obj and folder/name.mtl.
     void write(const std::string& folder, const std::string& name) const;
 

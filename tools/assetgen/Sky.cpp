@@ -3,6 +3,8 @@
 #include "assetgen/Image.hpp"
 #include "assetgen/Noise.hpp"
 
+#include <glm/glm.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -61,8 +63,6 @@ float cloudCover(glm::vec3 d) {
     return cover * smoothstep01(0.03f, 0.25f, d.y) * 0.5f;
 }
 
-} // namespace
-
 glm::vec3 skyColour(glm::vec3 d) {
     d = glm::normalize(d);
     float e = d.y;
@@ -111,6 +111,7 @@ glm::vec3 skyColour(glm::vec3 d) {
     return glm::clamp(colour, 0.0f, 1.0f);
 }
 
+// The view direction through pixel (column i, row j) of a face; row 0 is the face's t = 0.
 glm::vec3 cubeFaceDirection(int face, int i, int j, int size) {
     float sc = 2.0f * (i + 0.5f) / size - 1.0f;
     float tc = 2.0f * (j + 0.5f) / size - 1.0f;
@@ -129,6 +130,8 @@ glm::vec3 cubeFaceDirection(int face, int i, int j, int size) {
         return glm::vec3(-sc, -tc, -1.0f);
     }
 }
+
+} // namespace
 
 void writeSky(const std::string& root) {
     const char* names[6] = {"right", "left", "top", "bottom", "back", "front"};
