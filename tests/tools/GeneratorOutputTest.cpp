@@ -1,0 +1,60 @@
+// The asset generator is reproducible: two runs write the same files, byte for byte, and
+// they are the files the build put into the runtime folder.
+#include "tests/support/Subprocess.hpp"
+#include "tests/support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+namespace {
+
+std::map<std::string, std::string> filesUnder(const std::string& root,
+                                              const std::vector<std::string>& folders) {
+    std::map<std::string, std::string> files;
+    for (const std::string& folder : folders) {
+        std::filesystem::path base = std::filesystem::path(root) / folder;
+        if (!std::filesystem::exists(base))
+            continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(base)) {
+            if (!entry.is_regular_file())
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[std::filesystem::relative(entry.path(), root).string()] =
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+TEST(GeneratorOutputTest, TwoRunsWriteIdenticalFiles) {
+    TempDir first, second;
+    for (const TempDir* dir : {&first, &second}) {
+        ProcessOptions options;
+        options.timeoutSeconds = 120.0;
+        ProcessResult run = runProcess({UMBRA_ASSETGEN, dir->path}, options);
+        ASSERT_FALSE(run.timedOut);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+    }
+    const std::vector<std::string> folders{"models", "textures", "sounds"};
+    std::map<std::string, std::string> a = filesUnder(first.path, folders),
+                                       b = filesUnder(second.path, folders);
+    ASSERT_GE(a.size(), 40u);
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a) {
+        ASSERT_TRUE(b.count(name)) << name;
+        EXPECT_TRUE(bytes == b[name]) << name << " differs between two runs";
+    }
+
+    std::map<std::string, std::string> built = filesUnder(UMBRA_RUNTIME_ROOT, folders);
+    for (const auto& [name, bytes] : a) {
+        ASSERT_TRUE(built.count(name)) << name << " is missing from the runtime folder";
+        EXPECT_TRUE(bytes == built[name]) << name << " in the runtime folder is out of date";
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+constexpr int soundRate = 44100;
+constexpr int musicLoopSeconds = 48;
+constexpr double sirenSeconds = 3.0;
+
+// Calm, mysterious night music: a slow pad of six chords, a low drone, a sparse bell melody
+// with echoes, wind, all in a room reverb. Everything wraps around the loop's end (notes
+// that ring past it sound at its start, oscillators run whole cycles per loop), so the
+// loop repeats without a click. Returns left and right.
+std::vector<std::vector<float>> synthesiseMusic();
+// A wailing alarm siren with short fades at both ends (mono).
+std::vector<float> synthesiseSiren();
+void writeSounds(const std::string& root);

@@ -1,0 +1,75 @@
+#include "preview/IslandMap.hpp"
+
+#include "assetgen/IslandLayout.hpp"
+#include "preview/Picture.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+glm::vec3 rgb(int r, int g, int b) {
+    return glm::vec3(r, g, b) / 255.0f;
+}
+
+float sampleHeight(const Picture& heights, float x, float z) {
+    float k = (x + 300.0f) / 600.0f * (heights.width - 1);
+    float j = (z + 300.0f) / 600.0f * (heights.height - 1);
+    int k0 = std::clamp(static_cast<int>(k), 0, heights.width - 2);
+    int j0 = std::clamp(static_cast<int>(j), 0, heights.height - 2);
+    float fk = std::clamp(k - k0, 0.0f, 1.0f), fj = std::clamp(j - j0, 0.0f, 1.0f);
+    auto h = [&](int a, int b) { return (heights.at(a, b).r - 0.5f) * 10.0f; };
+    float top = h(k0, j0) * (1 - fk) + h(k0 + 1, j0) * fk;
+    float bottom = h(k0, j0 + 1) * (1 - fk) + h(k0 + 1, j0 + 1) * fk;
+    return top * (1 - fj) + bottom * fj;
+}
+
+} // namespace
+
+void writeIslandMap(const std::string& runtimeRoot, const std::string& path, int size) {
+    Picture heights = Picture::load(runtimeRoot + "/textures/terrain/heightmapNew.png");
+    Picture blend = Picture::load(runtimeRoot + "/textures/terrain/blendmapNew.png");
+    Picture map(size, size);
+    const float scale = 600.0f / size;
+    auto toPixel = [&](float x, float z) { return glm::vec2((x + 300.0f) / scale, (300.0f - z) / scale); };
+
+    for (int py = 0; py < size; ++py)
+        for (int px = 0; px < size; ++px) {
+            float x = -300.0f + (px + 0.5f) * scale, z = 300.0f - (py + 0.5f) * scale;
+            float h = sampleHeight(heights, x, z);
+            glm::vec3 colour;
+            if (h < -2.0f) {
+                float depth = std::clamp((-2.0f - h) / 3.0f, 0.0f, 1.0f);
+                colour = glm::mix(rgb(70, 140, 160), rgb(18, 36, 78), std::sqrt(depth));
+            } else {
+                glm::vec4 b = blend.sample((x + 300.0f) / 600.0f, (z + 300.0f) / 600.0f);
+                float sand = std::max(0.0f, 1.0f - b.r - b.g - b.b);
+                colour = sand * rgb(214, 196, 150) + b.r * rgb(176, 150, 118) + b.g * rgb(120, 88, 60) +
+                         b.b * rgb(92, 140, 70);
+                float gx = sampleHeight(heights, x + 2, z) - sampleHeight(heights, x - 2, z);
+                float gz = sampleHeight(heights, x, z + 2) - sampleHeight(heights, x, z - 2);
+                float shade = std::clamp(1.0f + 0.35f * (gz - gx), 0.6f, 1.3f);
+                colour *= shade * (0.85f + 0.05f * h);
+            }
+            map.at(px, py) = glm::vec4(colour, 1.0f);
+        }
+
+    const GamePlaces& places = gamePlaces();
+    float r = std::max(1.5f, size / 128.0f);
+    glm::vec2 west = toPixel(places.ferryWestCentreX, places.ferryZ),
+              east = toPixel(places.ferryEastCentreX, places.ferryZ);
+    map.dashedLine(west, east, glm::vec3(0.95f), r * 0.5f);
+    map.dashedLine(toPixel(places.lift.x, places.lift.z), toPixel(places.slideFarEnd.x, places.slideFarEnd.z),
+                   rgb(255, 140, 40), r * 0.5f);
+    for (const IslandPoint& t : places.trees)
+        map.disc(toPixel(t.x, t.z), r * 1.6f, rgb(20, 60, 25));
+    for (const IslandPoint& c : places.groundCoins)
+        map.disc(toPixel(c.x, c.z), r * 1.2f, rgb(255, 210, 40));
+    map.disc(toPixel(places.lift.x, places.lift.z), r * 1.3f, rgb(80, 230, 255));
+    map.disc(toPixel(places.slideFarEnd.x, places.slideFarEnd.z), r, rgb(255, 140, 40));
+    map.disc(toPixel(places.boat.x, places.boat.z), r * 1.3f, rgb(150, 60, 30));
+    map.disc(toPixel(places.playerStart.x, places.playerStart.z), r * 1.4f, rgb(255, 60, 60));
+    map.disc(west, r, glm::vec3(0.95f));
+    map.disc(east, r, glm::vec3(0.95f));
+    map.save(path);
+}
