@@ -1,0 +1,239 @@
+#include "app/Input.hpp"
+#include "app/Camera.hpp"
+#include "app/GameState.hpp"
+#include "app/Window.hpp"
+#include "render/Model.hpp"
+#include "render/Shader.hpp"
+#include "world/Player.hpp"
+
+#include "tests/support/GameFixture.hpp"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+GLint textureParameter(GLuint texture, GLenum parameter) {
+    GLint value = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return value;
+}
+
+GLuint firstTexture(const Model* model) {
+    return model->meshes.at(0).textures.at(0).id;
+}
+
+class InputTest : public GameFixture {
+protected:
+    GLFWwindow* window() const { return game.window->handle; }
+    void tap(int key) {
+        press(key);
+        release(key);
+    }
+};
+
+} // namespace
+
+TEST_F(InputTest, FunctionKeysSwitchAndReportTheirState) {
+    struct Case {
+        int key;
+        bool GameState::*flag;
+        std::string on;
+        std::string off;
+    };
+    const std::vector<Case> cases = {
+        {GLFW_KEY_F2, &GameState::frameDependency, "Frame Dependency: ON", "Frame Dependency: OFF"},
+        {GLFW_KEY_F3, &GameState::wireframe, "Wireframe: ON", "Wireframe: OFF"},
+        {GLFW_KEY_F4, &GameState::textureLinear, "Texture Sampling: LINEAR", "Texture Sampling: NEAREST"},
+        {GLFW_KEY_F6, &GameState::showFps, "Fps: ON", "Fps: OFF"},
+        {GLFW_KEY_F7, &GameState::showTriangles, "Triangle Count: ON", "Triangle Count: OFF"},
+        {GLFW_KEY_F8, &GameState::frustumCulling, "Viewfrustum-Culling: ON", "Viewfrustum-Culling: OFF"},
+        {GLFW_KEY_F9, &GameState::transparency, "Transparency: ON", "Transparency: OFF"},
+        {GLFW_KEY_F10, &GameState::cheat, "Cheat: ON", "Cheat: OFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.on);
+        for (int round = 0; round < 2; ++round) {
+            const bool before = game.*c.flag;
+            tap(c.key);
+            EXPECT_NE(game.*c.flag, before);
+            EXPECT_EQ(game.statusMessage, game.*c.flag ? c.on : c.off);
+        }
+    }
+}
+
+TEST_F(InputTest, F5CyclesTheMipmapModesOverEveryModel) {
+    const std::vector<std::pair<std::string, GLint>> expected = {
+        {"MipMap Sampling: NEAREST", GL_NEAREST_MIPMAP_NEAREST},
+        {"MipMap Sampling: OFF", GL_LINEAR},
+        {"MipMap Sampling: LINEAR", GL_LINEAR_MIPMAP_LINEAR},
+    };
+    for (const auto& [message, filter] : expected) {
+        tap(GLFW_KEY_F5);
+        EXPECT_EQ(game.statusMessage, message);
+        EXPECT_EQ(textureParameter(firstTexture(game.modelBox), GL_TEXTURE_MIN_FILTER), filter) << message;
+        EXPECT_EQ(textureParameter(firstTexture(game.modelGrass), GL_TEXTURE_MIN_FILTER), filter) << message;
+    }
+    EXPECT_EQ(game.mipmapMode, 0);
+}
+
+TEST_F(InputTest, AHeldFunctionKeyTogglesOnce) {
+    press(GLFW_KEY_F3);
+    keyCallback(window(), GLFW_KEY_F3, 0, GLFW_REPEAT, 0);
+    keyCallback(window(), GLFW_KEY_F3, 0, GLFW_REPEAT, 0);
+    EXPECT_TRUE(game.wireframe);
+    EXPECT_TRUE(game.keys[GLFW_KEY_F3]);
+    release(GLFW_KEY_F3);
+    EXPECT_TRUE(game.wireframe);
+    EXPECT_FALSE(game.keys[GLFW_KEY_F3]);
+    keyCallback(window(), GLFW_KEY_UNKNOWN, 0, GLFW_PRESS, 0); // a key without a code is ignored
+}
+
+TEST_F(InputTest, HelpAndStatusMessageTiming) {
+    glfwSetTime(10.0);
+    tap(GLFW_KEY_F2);
+    EXPECT_NEAR(game.statusTime, 10.0f, 0.01f);
+    EXPECT_EQ(game.statusDuration, 2.0f);
+
+    glfwSetTime(11.0);
+    tap(GLFW_KEY_F1);
+    EXPECT_TRUE(game.showHelp);
+    EXPECT_NEAR(game.statusTime, 11.0f, 0.01f);
+    EXPECT_EQ(game.statusDuration, 0.0f) << "F1 hides the status message at once";
+    EXPECT_EQ(game.statusMessage, "Frame Dependency: ON") << "F1 writes no message of its own";
+
+    tap(GLFW_KEY_F7);
+    EXPECT_FALSE(game.showHelp) << "any other switch hides the help";
+    EXPECT_EQ(game.statusDuration, 2.0f);
+    tap(GLFW_KEY_F1);
+    tap(GLFW_KEY_F1);
+    EXPECT_FALSE(game.showHelp);
+}
+
+TEST_F(InputTest, TheFirstCursorEventMovesNothingAndLaterOnesTiltAndTurn) {
+    const float pitch = game.camera->pitch;
+    const float yaw = game.player->getRotation().y;
+    cursorPosCallback(window(), 700.0, 100.0);
+    EXPECT_EQ(game.camera->pitch, pitch);
+    EXPECT_EQ(game.player->getRotation().y, yaw);
+    EXPECT_FALSE(game.firstMouse);
+    EXPECT_EQ(game.lastX, 700.0f);
+
+    cursorPosCallback(window(), 800.0, 90.0);
+    EXPECT_NEAR(game.camera->pitch, pitch + 1.0f, 1e-4f) << "moving up by 10 pixels tilts by 1 degree";
+    EXPECT_NEAR(game.player->getRotation().y, yaw - 100.0f * 57.29578f * 0.001f, 1e-3f);
+}
+
+TEST_F(InputTest, TheWheelZoomsWithinTwoAndTwenty) {
+    scrollCallback(window(), 0.0, 2.0);
+    EXPECT_FLOAT_EQ(game.camera->distance, 4.5f);
+    scrollCallback(window(), 0.0, 100.0);
+    EXPECT_EQ(game.camera->distance, 2.0f);
+    scrollCallback(window(), 0.0, -1000.0);
+    EXPECT_EQ(game.camera->distance, 20.0f);
+}
+
+TEST_F(InputTest, TheRightButtonTogglesHidingAndLookAroundOnPressAndRelease) {
+    mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+    EXPECT_TRUE(game.player->hiding);
+    EXPECT_TRUE(game.camera->lookAround);
+
+    // While hiding the mouse orbits the camera and leaves the player's heading alone.
+    cursorPosCallback(window(), 400.0, 300.0);
+    const float yaw = game.player->getRotation().y;
+    cursorPosCallback(window(), 500.0, 300.0);
+    EXPECT_EQ(game.player->getRotation().y, yaw);
+    EXPECT_NEAR(game.camera->orbitAngle, 3.14159265f - 0.1f, 1e-4f);
+
+    mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+    EXPECT_FALSE(game.player->hiding);
+    EXPECT_FALSE(game.camera->lookAround);
+
+    mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    EXPECT_FALSE(game.player->hiding) << "other buttons do nothing";
+
+    // A release without its press (focus lost while held) inverts both.
+    mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+    EXPECT_TRUE(game.player->hiding);
+    EXPECT_TRUE(game.camera->lookAround);
+}
+
+TEST_F(InputTest, OrbitAngleWrapsIntoOneTurn) {
+    mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+    cursorPosCallback(window(), 0.0, 300.0);
+    cursorPosCallback(window(), 4000.0, 300.0); // -4 radians from pi
+    EXPECT_NEAR(game.camera->orbitAngle, 3.14159265f - 4.0f + 6.2831853f, 1e-4f);
+    cursorPosCallback(window(), -4000.0, 300.0); // +8 radians
+    EXPECT_GE(game.camera->orbitAngle, 0.0f);
+    EXPECT_LT(game.camera->orbitAngle, 6.2831853f);
+}
+
+TEST_F(InputTest, F4LeavesTheCratesMagnificationFilterAlone) {
+    tap(GLFW_KEY_F4);
+    EXPECT_EQ(textureParameter(firstTexture(game.modelBox), GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    for (const Model* model :
+         {game.modelTree, game.modelEyeball, game.modelGrass, game.modelCoin, game.modelBoat}) {
+        EXPECT_EQ(textureParameter(firstTexture(model), GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+    }
+    tap(GLFW_KEY_F4);
+    EXPECT_EQ(textureParameter(firstTexture(game.modelTree), GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+}
+
+TEST_F(InputTest, F9SwitchesBlendingAndTheModelProgramsTransparency) {
+    const GLuint program = game.shaderModel->program;
+    const GLint location = glGetUniformLocation(program, "transparencyEnabled");
+    GLfloat enabled = -1.0f;
+
+    tap(GLFW_KEY_F9);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    glGetUniformfv(program, location, &enabled);
+    EXPECT_EQ(enabled, 0.0f);
+    GLint current = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, 0);
+
+    tap(GLFW_KEY_F9);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    GLint source = 0;
+    glGetIntegerv(GL_BLEND_SRC_RGB, &source);
+    EXPECT_EQ(source, GL_SRC_ALPHA);
+    glGetUniformfv(program, location, &enabled);
+    EXPECT_EQ(enabled, 1.0f);
+}
+
+TEST_F(InputTest, CheatSpeedIsResetByANewPlayerButTheSwitchStays) {
+    tap(GLFW_KEY_F10);
+    EXPECT_EQ(game.playerSpeed, 20.0f);
+    delete game.player;
+    game.player = new Player(glm::vec3(0.0f), glm::vec3(1.0f), 0.0f, -139.0f);
+    game.camera->player = game.player;
+    EXPECT_EQ(game.playerSpeed, 12.0f);
+    EXPECT_TRUE(game.cheat);
+    tap(GLFW_KEY_F10);
+    tap(GLFW_KEY_F10);
+    EXPECT_EQ(game.playerSpeed, 20.0f);
+}
+
+TEST_F(InputTest, HeldMovementKeysWalkThePlayerEachFrame) {
+    stepFrame(); // settle on the ground
+    const glm::vec3 start = game.player->getPosition();
+    press(GLFW_KEY_W);
+    press(GLFW_KEY_D);
+    stepFrame(0.5);
+    const glm::vec3 moved = game.player->getPosition() - start;
+    // Heading 0: forward is +z, right is -x; both keys give a step each.
+    EXPECT_NEAR(moved.z, 6.0f, 1e-3f);
+    EXPECT_NEAR(moved.x, -6.0f, 1e-3f);
+    release(GLFW_KEY_W);
+    release(GLFW_KEY_D);
+    const glm::vec3 stopped = game.player->getPosition();
+    stepFrame();
+    EXPECT_NEAR(game.player->getPosition().x, stopped.x, 1e-5f);
+    EXPECT_NEAR(game.player->getPosition().z, stopped.z, 1e-5f);
+}

@@ -1,0 +1,60 @@
+#include "app/Camera.hpp"
+#include "app/GameState.hpp"
+#include "render/Terrain.hpp"
+#include "world/Player.hpp"
+
+#include "tests/support/GameFixture.hpp"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using ScriptedWalkTest = GameFixture;
+
+float groundUnder(const Player& player) {
+    const glm::vec3 p = player.getPosition();
+    return game.terrain->heightAt(p.x, p.z);
+}
+
+} // namespace
+
+TEST_F(ScriptedWalkTest, ThePlayerWalksJumpsAndLandsWithoutSinkingIntoTheGround) {
+    Player& player = *game.player;
+    stepFrame();
+    const glm::vec3 start = player.getPosition();
+
+    press(GLFW_KEY_W);
+    for (int frame = 0; frame < 8; ++frame) {
+        stepFrame(0.05);
+        EXPECT_GE(player.getPosition().y, groundUnder(player) - 1e-4f) << "frame " << frame;
+        EXPECT_FALSE(player.airborne);
+    }
+    EXPECT_NEAR(player.getPosition().z - start.z, 8 * 0.05f * 12.0f, 1e-3f);
+    EXPECT_NEAR(player.getPosition().x, start.x, 1e-4f);
+
+    press(GLFW_KEY_SPACE);
+    stepFrame(0.05);
+    release(GLFW_KEY_SPACE);
+    EXPECT_TRUE(player.airborne);
+    float highest = player.getPosition().y - groundUnder(player);
+    int framesInAir = 1;
+    while (player.airborne && framesInAir < 40) {
+        stepFrame(0.05);
+        EXPECT_GE(player.getPosition().y, groundUnder(player) - 1e-4f);
+        highest = std::fmax(highest, player.getPosition().y - groundUnder(player));
+        ++framesInAir;
+    }
+    release(GLFW_KEY_W);
+    EXPECT_FALSE(player.airborne) << "the player lands";
+    EXPECT_GT(highest, 1.5f);
+    EXPECT_LT(highest, 3.2f) << "about 2.25 units, plus the jump's immediate lift at this coarse step";
+    EXPECT_NEAR(player.getPosition().y, groundUnder(player), 1e-4f);
+    EXPECT_FALSE(player.hasDrowned());
+
+    // The camera stays behind the walking player.
+    const glm::vec3 toPlayer = player.getPosition() - game.camera->position;
+    EXPECT_GT(toPlayer.z, 0.0f);
+}

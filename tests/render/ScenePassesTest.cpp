@@ -1,0 +1,101 @@
+#include "render/ScenePasses.hpp"
+
+#include "app/Camera.hpp"
+#include "app/GameState.hpp"
+#include "render/Frustum.hpp"
+#include "render/Model.hpp"
+#include "render/Terrain.hpp"
+#include "world/Entity.hpp"
+#include "world/Player.hpp"
+
+#include "tests/support/GameFixture.hpp"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScenePassesTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        stepFrame(); // the camera follows the player and the frustum is set up
+    }
+
+    int entitiesInLists() const {
+        return static_cast<int>(game.trees.size() + game.coins.size() + game.grass.size()) + 3;
+    }
+};
+
+} // namespace
+
+TEST_F(ScenePassesTest, WithoutCullingEveryEntityIsDrawnAndCounted) {
+    drawScene();
+    EXPECT_EQ(game.objectsDrawn, entitiesInLists());
+    EXPECT_EQ(game.objectsDrawn, 11 + 10 + 20 + 3);
+
+    game.coinsCollected = 10; // the boat shows
+    drawScene();
+    EXPECT_EQ(game.objectsDrawn, entitiesInLists() + 1);
+}
+
+TEST_F(ScenePassesTest, CullingSkipsEntitiesBehindTheCamera) {
+    Entity* coin = game.coins.front();
+    const Camera& camera = *game.camera;
+    game.frustumCulling = true;
+
+    coin->setPosition(camera.position + camera.front * 10.0f);
+    drawScene();
+    const int withCoinInView = game.objectsDrawn;
+
+    coin->setPosition(camera.position - camera.front * 0.5f);
+    drawScene();
+    EXPECT_EQ(game.objectsDrawn, withCoinInView - 1);
+
+    game.frustumCulling = false;
+    drawScene();
+    EXPECT_EQ(game.objectsDrawn, entitiesInLists());
+    EXPECT_LT(withCoinInView, entitiesInLists()) << "from the start most of the island lies outside the view";
+}
+
+TEST_F(ScenePassesTest, GrassIsKeptUpTo500UnitsOutsideAPlane) {
+    game.frustumCulling = true;
+    const Camera& camera = *game.camera;
+    for (Entity* patch : game.grass) {
+        patch->setPosition(camera.position - camera.front * 2.0f); // behind, within the margin
+    }
+    ASSERT_FALSE(game.frustum->containsPoint(game.grass.front()->getPosition()));
+    drawScene();
+    int grassCounted = game.objectsDrawn;
+    for (Entity* patch : game.grass) {
+        patch->setPosition(camera.position - camera.front * 1.0e6f);
+    }
+    drawScene();
+    grassCounted -= game.objectsDrawn;
+    EXPECT_EQ(grassCounted, 20);
+}
+
+TEST_F(ScenePassesTest, WireFrameSubmitsTheSameTriangleCount) {
+    const unsigned int filled = drawScene();
+    game.wireframe = true;
+    const unsigned int lines = drawScene();
+    EXPECT_EQ(lines, filled);
+    EXPECT_GT(filled, 0u);
+
+    unsigned int expected =
+        static_cast<unsigned int>(game.terrain->indices().size() / 3) + game.player->draw(*game.shaderModel);
+    expected += static_cast<unsigned int>(game.trees.size()) * game.modelTree->triangleCount();
+    expected += static_cast<unsigned int>(game.coins.size()) * game.modelCoin->triangleCount();
+    expected += static_cast<unsigned int>(game.grass.size()) * game.modelGrass->triangleCount();
+    EXPECT_EQ(filled, expected);
+}
+
+TEST_F(ScenePassesTest, TheShadowWalkSpinsTheCoins) {
+    const float before = game.coins.front()->getRotation().y;
+    game.deltaTime = 0.1f;
+    drawShadowCasters();
+    EXPECT_NEAR(game.coins.front()->getRotation().y - before, 19.0f, 1e-3f);
+    GLint current = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, 0);
+}
