@@ -291,6 +291,7 @@ TEST_F(PlayerTest, DrawCountsBoxAndHandsAndKeepsTheCullingState) {
         glCullFace(face);
         game.objectsDrawn = 0;
         EXPECT_EQ(player->draw(*game.shaderModel), expected);
+        EXPECT_EQ(game.objectsDrawn, 3);
         EXPECT_EQ(player->drawLines(*game.shaderModel), expected);
         EXPECT_EQ(game.objectsDrawn, 6);
         EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
