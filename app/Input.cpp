@@ -1,12 +1,136 @@
 #include "app/Input.hpp"
 
+#include "app/Camera.hpp"
 #include "app/GameState.hpp"
+#include "render/Model.hpp"
+#include "render/Shader.hpp"
+#include "render/Terrain.hpp"
+#include "world/Player.hpp"
 
 #include <GLFW/glfw3.h>
 
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr float kTwoPi = 6.2831853f;
+
+const char* onOff(bool on) {
+    return on ? "ON" : "OFF";
+}
+
+void showStatus(const std::string& message) {
+    game.statusTime = static_cast<float>(glfwGetTime());
+    game.statusDuration = 2.0f;
+    game.showHelp = false;
+    game.statusMessage = message;
+}
+
+void applyTextureFilters() {
+    if (game.terrain) {
+        game.terrain->applyTextureFilter();
+    }
+    // The player's crate keeps its magnification filter.
+    for (Model* model :
+         {game.modelTree, game.modelEyeball, game.modelGrass, game.modelCoin, game.modelBoat}) {
+        if (model) {
+            model->applyTextureFilter();
+        }
+    }
+}
+
+void applyMipmapFilters() {
+    if (game.terrain) {
+        game.terrain->applyMipmapFilter();
+    }
+    for (Model* model : {game.modelBox, game.modelTree, game.modelEyeball, game.modelGrass, game.modelCoin,
+                         game.modelBoat}) {
+        if (model) {
+            model->applyMipmapFilter();
+        }
+    }
+}
+
+void applyTransparency() {
+    if (game.transparency) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    if (game.shaderModel) {
+        game.shaderModel->use();
+        glUniform1f(glGetUniformLocation(game.shaderModel->program, "transparencyEnabled"),
+                    game.transparency ? 1.0f : 0.0f);
+        glUseProgram(0);
+    }
+}
+
+void handleFunctionKey(int key) {
+    switch (key) {
+    case GLFW_KEY_F1:
+        game.showHelp = !game.showHelp;
+        game.statusTime = static_cast<float>(glfwGetTime());
+        game.statusDuration = 0.0f;
+        break;
+    case GLFW_KEY_F2:
+        game.frameDependency = !game.frameDependency;
+        showStatus(std::string("Frame Dependency: ") + onOff(game.frameDependency));
+        break;
+    case GLFW_KEY_F3:
+        game.wireframe = !game.wireframe;
+        showStatus(std::string("Wireframe: ") + onOff(game.wireframe));
+        break;
+    case GLFW_KEY_F4:
+        game.textureLinear = !game.textureLinear;
+        showStatus(game.textureLinear ? "Texture Sampling: LINEAR" : "Texture Sampling: NEAREST");
+        applyTextureFilters();
+        break;
+    case GLFW_KEY_F5: {
+        game.mipmapMode = (game.mipmapMode + 1) % 3;
+        static const char* const messages[] = {"MipMap Sampling: LINEAR", "MipMap Sampling: NEAREST",
+                                               "MipMap Sampling: OFF"};
+        showStatus(messages[game.mipmapMode]);
+        applyMipmapFilters();
+        break;
+    }
+    case GLFW_KEY_F6:
+        game.showFps = !game.showFps;
+        showStatus(std::string("Fps: ") + onOff(game.showFps));
+        break;
+    case GLFW_KEY_F7:
+        game.showTriangles = !game.showTriangles;
+        showStatus(std::string("Triangle Count: ") + onOff(game.showTriangles));
+        break;
+    case GLFW_KEY_F8:
+        game.frustumCulling = !game.frustumCulling;
+        showStatus(std::string("Viewfrustum-Culling: ") + onOff(game.frustumCulling));
+        break;
+    case GLFW_KEY_F9:
+        game.transparency = !game.transparency;
+        showStatus(std::string("Transparency: ") + onOff(game.transparency));
+        applyTransparency();
+        break;
+    case GLFW_KEY_F10:
+        game.cheat = !game.cheat;
+        showStatus(std::string("Cheat: ") + onOff(game.cheat));
+        game.playerSpeed = game.cheat ? 20.0f : 12.0f;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
-    if (action == GLFW_PRESS && key == GLFW_KEY_ESCAPE) {
-        glfwSetWindowShouldClose(window, GLFW_TRUE);
+    if (action == GLFW_PRESS) {
+        if (key == GLFW_KEY_ESCAPE) {
+            glfwSetWindowShouldClose(window, GLFW_TRUE);
+        } else if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F10) {
+            handleFunctionKey(key);
+        }
     }
     if (key < 0 || key >= static_cast<int>(game.keys.size())) {
         return;
@@ -18,10 +142,68 @@ void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int 
     }
 }
 
-void cursorPosCallback(GLFWwindow* /*window*/, double /*x*/, double /*y*/) {}
+void cursorPosCallback(GLFWwindow* /*window*/, double x, double y) {
+    const float cursorX = static_cast<float>(x);
+    const float cursorY = static_cast<float>(y);
+    if (game.firstMouse) {
+        game.lastX = cursorX;
+        game.lastY = cursorY;
+        game.firstMouse = false;
+    }
+    const float dx = cursorX - game.lastX;
+    const float dy = game.lastY - cursorY;
+    game.lastX = cursorX;
+    game.lastY = cursorY;
 
-void mouseButtonCallback(GLFWwindow* /*window*/, int /*button*/, int /*action*/, int /*mods*/) {}
+    if (game.camera) {
+        game.camera->pitch += dy * 0.1f;
+        if (game.camera->lookAround) {
+            float angle = game.camera->orbitAngle - dx * 0.001f;
+            game.camera->orbitAngle = angle - kTwoPi * std::floor(angle / kTwoPi);
+        }
+    }
+    if (game.player && !game.player->hiding) {
+        game.player->turn(dx);
+    }
+}
 
-void scrollCallback(GLFWwindow* /*window*/, double /*xOffset*/, double /*yOffset*/) {}
+void mouseButtonCallback(GLFWwindow* /*window*/, int button, int action, int /*mods*/) {
+    if (button != GLFW_MOUSE_BUTTON_RIGHT || (action != GLFW_PRESS && action != GLFW_RELEASE)) {
+        return;
+    }
+    if (game.camera) {
+        game.camera->lookAround = !game.camera->lookAround;
+    }
+    if (game.player) {
+        game.player->hiding = !game.player->hiding;
+    }
+}
 
-void processInput() {}
+void scrollCallback(GLFWwindow* /*window*/, double /*xOffset*/, double yOffset) {
+    if (!game.camera) {
+        return;
+    }
+    float distance = game.camera->distance - static_cast<float>(yOffset) * 0.25f;
+    if (distance < 2.0f) {
+        distance = 2.0f;
+    } else if (distance > 20.0f) {
+        distance = 20.0f;
+    }
+    game.camera->distance = distance;
+}
+
+void processInput() {
+    if (!game.player) {
+        return;
+    }
+    const std::pair<int, MoveDirection> bindings[] = {
+        {GLFW_KEY_W, MoveDirection::Forward},  {GLFW_KEY_S, MoveDirection::Backward},
+        {GLFW_KEY_A, MoveDirection::Left},     {GLFW_KEY_D, MoveDirection::Right},
+        {GLFW_KEY_SPACE, MoveDirection::Jump},
+    };
+    for (const auto& [key, direction] : bindings) {
+        if (game.keys[key]) {
+            game.player->move(direction);
+        }
+    }
+}

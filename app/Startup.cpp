@@ -7,9 +7,13 @@
 #include "render/DirectionalLight.hpp"
 #include "render/Frustum.hpp"
 #include "render/Light.hpp"
+#include "render/Model.hpp"
 #include "render/PointLight.hpp"
 #include "render/Shader.hpp"
+#include "render/Terrain.hpp"
+#include "world/Entity.hpp"
 #include "world/Player.hpp"
+#include "world/WorldPopulation.hpp"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -30,6 +34,13 @@ template <typename T> void destroy(T*& object) {
     object = nullptr;
 }
 
+template <typename T> void destroyAll(std::vector<T*>& objects) {
+    for (T* object : objects) {
+        delete object;
+    }
+    objects.clear();
+}
+
 } // namespace
 
 void initWindow() {
@@ -47,6 +58,9 @@ void initialize() {
     initWindow();
     createShaders();
     createLights();
+    loadModels();
+    createWorld();
+    createPlayerAndCoins();
     initCamera();
     setGlobalGlState();
 }
@@ -57,7 +71,19 @@ void shutdown() {
     destroy(game.directionalLight);
     destroy(game.pointLight1);
     destroy(game.pointLight2);
+
     destroy(game.player);
+    destroyAll(game.coins);
+    destroyAll(game.trees);
+    destroyAll(game.grass);
+    destroy(game.boat);
+    destroy(game.terrain);
+    destroy(game.modelBox);
+    destroy(game.modelTree);
+    destroy(game.modelEyeball);
+    destroy(game.modelGrass);
+    destroy(game.modelBoat);
+    destroy(game.modelCoin);
 
     game.litShaders.clear();
     destroy(game.shaderModel);

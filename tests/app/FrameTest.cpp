@@ -44,7 +44,13 @@ TEST_F(FrameTest, FrameDependentModeStepsExactlyOneSecond) {
     EXPECT_NEAR(game.frameTime, 0.125f, 1e-3f) << "the frame-rate display keeps the real length";
 }
 
-TEST_F(FrameTest, AFrameClearsToTheNightColour) {
+TEST_F(FrameTest, AFrameClearsToTheNightColourAndDrawsTheIsland) {
+    shutdown();
+    game = GameState{};
+    game.screenWidth = 320;
+    game.screenHeight = 240;
+    game.fullscreen = false;
+    initialize();
     runFrame();
     GLfloat clear[4] = {};
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
@@ -53,12 +59,11 @@ TEST_F(FrameTest, AFrameClearsToTheNightColour) {
     EXPECT_FLOAT_EQ(clear[2], 0.42f);
     EXPECT_FLOAT_EQ(clear[3], 1.0f);
 
+    // The lower half of the picture is ground, not the clear colour.
     glReadBuffer(GL_BACK);
     unsigned char pixel[4] = {};
-    glReadPixels(160, 120, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    EXPECT_NEAR(pixel[0], 105, 1);
-    EXPECT_NEAR(pixel[1], 51, 1);
-    EXPECT_NEAR(pixel[2], 107, 1);
+    glReadPixels(160, 30, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_FALSE(pixel[0] == 105 && pixel[1] == 51 && pixel[2] == 107);
 }
 
 TEST_F(FrameTest, EscapeEndsTheLoop) {

@@ -1,0 +1,121 @@
+// Developer tool: starts the game in a window, plays a short scripted scene through the real
+// frame function and callbacks, and saves the picture as a PNG.
+//
+//   umbra-screenshot <scenario> <output.png> [width height]
+//
+// Scenarios: behind (the start, behind the crate), hide (hiding and looking around),
+// wireframe (F3), walk (a few steps and a jump), showcase (one of every model near the start,
+// seen from above). Run it from bin/, where the game's asset paths resolve.
+
+#include "app/Camera.hpp"
+#include "app/Frame.hpp"
+#include "app/GameState.hpp"
+#include "app/Input.hpp"
+#include "app/Startup.hpp"
+#include "app/Window.hpp"
+#include "render/Terrain.hpp"
+#include "world/Entity.hpp"
+#include "world/Player.hpp"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <stb/stb_image_write.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+double clock = 1.0;
+
+void step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        clock += 1.0 / 30.0;
+        glfwSetTime(clock);
+        runFrame();
+    }
+}
+
+void press(int key) {
+    keyCallback(game.window->handle, key, 0, GLFW_PRESS, 0);
+}
+void release(int key) {
+    keyCallback(game.window->handle, key, 0, GLFW_RELEASE, 0);
+}
+
+Entity* standOnGround(Model* model, float x, float z, float lift, float scale, float yaw) {
+    const float y = game.terrain->heightAt(x, z) + lift;
+    return new Entity(model, glm::vec3(x, y, z), glm::vec3(0.0f, yaw, 0.0f), glm::vec3(scale));
+}
+
+// One of every model a few steps ahead of the crate, which faces +z at the start.
+void placeShowcase() {
+    game.trees.push_back(standOnGround(game.modelTree, 9.0f, -124.0f, 0.0f, 18.0f, 0.0f));
+    game.trees.push_back(standOnGround(game.modelEyeball, -2.0f, -130.0f, 3.5f, 0.4f, 200.0f));
+    game.grass.push_back(standOnGround(game.modelGrass, 3.0f, -133.0f, 0.0f, 1.0f, 0.0f));
+    game.coins.push_back(standOnGround(game.modelCoin, -3.0f, -135.0f, 1.0f, 0.08f, 30.0f));
+    game.boat->setPosition(glm::vec3(-9.0f, game.terrain->heightAt(-9.0f, -128.0f), -128.0f));
+    game.coinsCollected = 10;
+    game.camera->distance = 20.0f;
+    game.camera->pitch = -35.0f;
+}
+
+bool savePng(const std::string& path, int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 3));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    stbi_flip_vertically_on_write(1);
+    return stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3) != 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::cerr
+            << "usage: umbra-screenshot <behind|hide|wireframe|walk|showcase> <output.png> [width height]\n";
+        return 2;
+    }
+    const std::string scenario = argv[1];
+    game.screenWidth = argc > 4 ? std::atoi(argv[3]) : 960;
+    game.screenHeight = argc > 4 ? std::atoi(argv[4]) : 540;
+    game.fullscreen = false;
+    initialize();
+    step(2);
+
+    if (scenario == "hide") {
+        mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+        for (int i = 1; i <= 8; ++i) {
+            cursorPosCallback(game.window->handle, 400.0 + i * 150.0, 300.0 - i * 8.0);
+            step(1);
+        }
+    } else if (scenario == "wireframe") {
+        press(GLFW_KEY_F3);
+        release(GLFW_KEY_F3);
+    } else if (scenario == "walk") {
+        press(GLFW_KEY_W);
+        step(12);
+        press(GLFW_KEY_SPACE);
+        step(3);
+        release(GLFW_KEY_SPACE);
+        release(GLFW_KEY_W);
+    } else if (scenario == "showcase") {
+        placeShowcase();
+    } else if (scenario != "behind") {
+        std::cerr << "unknown scenario " << scenario << "\n";
+        shutdown();
+        return 2;
+    }
+    step(2);
+
+    const bool saved = savePng(argv[2], game.screenWidth, game.screenHeight);
+    shutdown();
+    if (!saved) {
+        std::cerr << "could not write " << argv[2] << "\n";
+        return 1;
+    }
+    return 0;
+}

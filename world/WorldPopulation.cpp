@@ -1,0 +1,78 @@
+#include "world/WorldPopulation.hpp"
+
+#include "app/GameState.hpp"
+#include "render/Model.hpp"
+#include "render/Terrain.hpp"
+#include "world/Entity.hpp"
+#include "world/Player.hpp"
+
+#include <glm/glm.hpp>
+
+namespace {
+
+struct GroundPoint {
+    float x;
+    float z;
+};
+
+// Every tree has an eye hanging from it.
+constexpr GroundPoint kTrees[] = {
+    {180, 40},   {158, 9},     {175, -40},  {140, -80},  {91, -160}, {55, -125},
+    {-43, -132}, {-101, -175}, {-138, -93}, {-150, -14}, {-132, 42},
+};
+
+// Patches 12 and 20 stand on the same spot.
+constexpr GroundPoint kGrass[] = {
+    {0, -127},  {156, 126},  {-151, 18}, {-173, -128}, {-120, -138}, {-66, -162}, {91, -98},
+    {94, -144}, {148, 4},    {126, -63}, {184, -12},   {-206, 21},   {8, -158},   {161, -120},
+    {205, 54},  {-134, -52}, {189, -89}, {-134, -90},  {-202, 55},   {-206, 21},
+};
+
+struct CoinPlace {
+    float x;
+    float z;
+    bool onGround; // hovers one unit above the ground; otherwise y is fixed
+    float y;
+};
+
+// The last three are out of jumping reach: the lift's upper end and the slide's track.
+constexpr CoinPlace kCoins[] = {
+    {180, 30, true, 0},      {187, 4, true, 0},      {115, -74, true, 0}, {84, -165, true, 0},
+    {-59, -159, true, 0},    {-139, -14, true, 0},   {-180, 80, true, 0}, {-0.77f, -101, false, 20},
+    {-104, -101, false, 18}, {-50, -101, false, 18},
+};
+
+constexpr glm::vec3 kNoRotation{0.0f};
+constexpr glm::vec3 kUnitScale{1.0f};
+
+} // namespace
+
+void loadModels() {
+    game.modelBox = new Model("../models/box/box.obj", false, true);
+    game.modelTree = new Model("../models/tree2/tree.obj", false, false);
+    game.modelEyeball = new Model("../models/eyeball/eyeball.obj", false, true);
+    game.modelGrass = new Model("../models/grass/grassModel.obj", true, false);
+    game.modelBoat = new Model("../models/boat2/boat.obj", false, true);
+    game.modelCoin = new Model("../models/coin/coin.obj", false, true);
+}
+
+void createWorld() {
+    game.terrain = Terrain::getInstance();
+    game.boat = new Entity(game.modelBoat, glm::vec3(0.0f, -90.0f, 0.0f), glm::vec3(0.065f), 8.0f, -90.0f);
+    for (const GroundPoint& tree : kTrees) {
+        const glm::vec3 base(tree.x, game.terrain->heightAt(tree.x, tree.z), tree.z);
+        game.trees.push_back(new Entity(game.modelTree, base, kNoRotation, glm::vec3(18.0f)));
+    }
+    for (const GroundPoint& patch : kGrass) {
+        game.grass.push_back(new Entity(game.modelGrass, kNoRotation, kUnitScale, patch.x, patch.z));
+    }
+}
+
+void createPlayerAndCoins() {
+    game.player = new Player(kNoRotation, kUnitScale, 0.0f, -139.0f);
+    for (const CoinPlace& coin : kCoins) {
+        const float y = coin.onGround ? game.terrain->heightAt(coin.x, coin.z) + 1.0f : coin.y;
+        game.coins.push_back(
+            new Entity(game.modelCoin, glm::vec3(coin.x, y, coin.z), kNoRotation, glm::vec3(0.08f)));
+    }
+}
