@@ -10,7 +10,8 @@ class Shader;
 // button holds it in look-around mode, and keeps the culling frustum in step with the view.
 class Camera {
 public:
-    // Reads the player and the frustum from the game state; both must exist.
+    // Takes the player and the frustum of the game state; the frustum must exist. Without a
+    // player the camera stays where it is.
     explicit Camera(const glm::vec3& startPosition);
 
     // Once per frame: orbit relaxation, pitch clamp, follow, vectors, frustum.

@@ -44,6 +44,7 @@ Player::Player(const glm::vec3& rotationDegrees, const glm::vec3& scale, float x
     leftHand = new Entity(handModel, glm::vec3(-1.0f, 3.0f, 0.0f), glm::vec3(0.0f), glm::vec3(handScale));
     rightHand = new Entity(handModel, glm::vec3(1.0f, 3.0f, 0.0f), glm::vec3(180.0f, 0.0f, 0.0f),
                            glm::vec3(-handScale));
+    placeHands();
     game.playerSpeed = walkingSpeed;
 }
 
