@@ -94,4 +94,10 @@ TEST_F(FrameTest, StartupLeavesTheGlobalGlState) {
     EXPECT_EQ(source, GL_SRC_ALPHA);
     EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
     EXPECT_EQ(glfwGetInputMode(game.window->handle, GLFW_STICKY_MOUSE_BUTTONS), GLFW_TRUE);
+
+    GLFWwindow* handle = game.window->handle;
+    EXPECT_EQ(glfwSetKeyCallback(handle, keyCallback), &keyCallback);
+    EXPECT_EQ(glfwSetCursorPosCallback(handle, cursorPosCallback), &cursorPosCallback);
+    EXPECT_EQ(glfwSetScrollCallback(handle, scrollCallback), &scrollCallback);
+    EXPECT_EQ(glfwSetMouseButtonCallback(handle, mouseButtonCallback), &mouseButtonCallback);
 }

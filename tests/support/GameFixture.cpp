@@ -14,6 +14,9 @@ void GameFixture::SetUp() {
     game.screenHeight = 240;
     game.fullscreen = false;
     initialize();
+    // Only scripted cursor motion reaches the game: the X server's own pointer events (the
+    // warp when the cursor is captured) would turn the player at random.
+    glfwSetCursorPosCallback(game.window->handle, nullptr);
     glfwSetTime(clock);
     game.lastFrame = static_cast<float>(clock);
 }
