@@ -391,3 +391,21 @@ TEST(Model, CullingChoiceAndWireFrameTwin) {
     EXPECT_GT(lines, 0);
     EXPECT_LT(lines, filled / 2);
 }
+
+TEST(Model, EveryGameModelImportsWithTexturedMeshes) {
+    GlContext context;
+    for (const char* path :
+         {"../models/box/box.obj", "../models/tree2/tree.obj", "../models/eyeball/eyeball.obj",
+          "../models/grass/grassModel.obj", "../models/boat2/boat.obj", "../models/coin/coin.obj",
+          "../models/hand/Hand.obj"}) {
+        ::testing::internal::CaptureStdout();
+        Model model(path, false, true);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << path;
+        EXPECT_GT(model.triangleCount(), 0u) << path;
+        for (const Mesh& mesh : model.meshes) {
+            ASSERT_FALSE(mesh.textures.empty()) << path;
+            EXPECT_EQ(mesh.textures[0].kind, "texture_diffuse") << path;
+            EXPECT_EQ(mesh.indices.size() % 3, 0u) << path;
+        }
+    }
+}

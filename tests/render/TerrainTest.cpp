@@ -296,3 +296,34 @@ TEST(Terrain, AMissingHeightMapEndsTheProgram) {
         },
         ::testing::ExitedWithCode(1), "^Texture failed to load\n");
 }
+
+// The generated island, read from the game's own files.
+TEST(Terrain, TheGeneratedIslandIsA256Grid) {
+    GlContext context;
+    game = GameState{};
+    Shader shader("../shader/terrainVert.txt", "../shader/terrainFrag.txt");
+    Terrain* terrain = Terrain::getInstance();
+
+    ASSERT_EQ(terrain->gridSize(), 256);
+    EXPECT_EQ(terrain->vertices().size(), 65536u);
+    EXPECT_EQ(terrain->indices().size(), 390150u);
+    EXPECT_EQ(terrain->draw(shader), 130050u);
+
+    const float spacing = 600.0f / 255.0f;
+    for (const auto& [x, z] :
+         std::vector<std::pair<int, int>>{{0, 0}, {37, 200}, {128, 128}, {254, 3}, {90, 254}}) {
+        const Vertex& vertex = terrain->vertices()[static_cast<size_t>(z * 256 + x)];
+        EXPECT_NEAR(terrain->heightAt(-300.0f + x * spacing, -300.0f + z * spacing), vertex.position.y, 1e-4f)
+            << "vertex " << x << ", " << z;
+        const float h10 = terrain->vertices()[static_cast<size_t>(z * 256 + x + 1)].position.y;
+        const float h01 = terrain->vertices()[static_cast<size_t>((z + 1) * 256 + x)].position.y;
+        EXPECT_NEAR(terrain->heightAt(-300.0f + (x + 0.5f) * spacing, -300.0f + (z + 0.5f) * spacing),
+                    (h10 + h01) / 2.0f, 1e-4f)
+            << "diagonal midpoint of cell " << x << ", " << z;
+    }
+    for (const auto& [x, z] : std::vector<std::pair<float, float>>{
+             {300.0f, 0.0f}, {0.0f, 300.0f}, {-300.5f, 10.0f}, {10.0f, -302.0f}, {-1000.0f, -1000.0f}}) {
+        EXPECT_EQ(terrain->heightAt(x, z), 0.0f) << x << ", " << z;
+    }
+    delete terrain;
+}
