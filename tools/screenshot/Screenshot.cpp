@@ -52,14 +52,17 @@ Entity* standOnGround(Model* model, float x, float z, float lift, float scale, f
 
 // One of every model a few steps ahead of the crate, which faces +z at the start.
 void placeShowcase() {
-    game.trees.push_back(standOnGround(game.modelTree, 9.0f, -124.0f, 0.0f, 18.0f, 0.0f));
-    game.trees.push_back(standOnGround(game.modelEyeball, -2.0f, -130.0f, 3.5f, 0.4f, 200.0f));
+    game.trees.push_back(standOnGround(game.modelTree, 10.0f, -112.0f, 0.0f, 18.0f, 0.0f));
+    // Where an eye hangs from its tree: 20 up and 9 towards -x of the base.
+    const float treeBase = game.terrain->heightAt(10.0f, -112.0f);
+    game.trees.push_back(new Entity(game.modelEyeball, glm::vec3(1.0f, treeBase + 20.0f, -112.0f),
+                                    glm::vec3(30.0f, 200.0f, 0.0f), glm::vec3(0.4f)));
     game.grass.push_back(standOnGround(game.modelGrass, 3.0f, -133.0f, 0.0f, 1.0f, 0.0f));
     game.coins.push_back(standOnGround(game.modelCoin, -3.0f, -135.0f, 1.0f, 0.08f, 30.0f));
     game.boat->setPosition(glm::vec3(-9.0f, game.terrain->heightAt(-9.0f, -128.0f), -128.0f));
     game.coinsCollected = 10;
     game.camera->distance = 20.0f;
-    game.camera->pitch = -35.0f;
+    game.camera->pitch = -12.0f;
 }
 
 bool savePng(const std::string& path, int width, int height) {
