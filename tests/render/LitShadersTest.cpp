@@ -233,8 +233,8 @@ std::string writeSphere(const TempDir& dir, const std::string& name, glm::vec3 c
     std::ostringstream mtl;
     mtl << "newmtl surface\nmap_Kd " << name << ".png\n";
     if (specularMap) {
-        writeImage(dir.file(name + "-spec.png"), 2, 2, 3, solid(2, 2, {255, 255, 255}));
-        mtl << "map_Ks " << name << "-spec.png\n";
+        writeImage(dir.file(name + "-specular.png"), 2, 2, 3, solid(2, 2, {255, 255, 255}));
+        mtl << "map_Ks " << name << "-specular.png\n";
     }
     dir.write(name + ".mtl", mtl.str());
 

@@ -44,12 +44,6 @@ protected:
     }
 
     void TearDown() override {
-        delete game.player;
-        game.player = nullptr;
-        delete game.modelBox;
-        game.modelBox = nullptr;
-        delete game.terrain;
-        game.terrain = nullptr;
         shutdown();
     }
 

@@ -54,7 +54,7 @@ void eyeTexture(const std::string& diffusePath, const std::string& specularPath)
                 glm::mix(srgb(248, 246, 238), srgb(236, 214, 206), smoothstep01(1.2f, 3.0f, theta));
             sclera *= 0.96f + 0.04f * fbm2(dx * 8.0f, dy * 8.0f, 3, 0.5f, 803u);
             glm::vec3 c = sclera;
-            float spec = 0.9f;
+            float specularLevel = 0.9f;
             if (theta < iris + 0.02f) {
                 float r = theta / iris;
                 float fibres = 0.5f + 0.5f * fbm2(angle * 6.0f, r * 2.0f, 3, 0.6f, 805u);
@@ -65,7 +65,7 @@ void eyeTexture(const std::string& diffusePath, const std::string& specularPath)
                 c = glm::mix(srgb(8, 6, 6), c, smoothstep01(pupil - 0.01f, pupil + 0.01f, theta));
             }
             diffuse.at(x, y) = glm::vec4(c, 1.0f);
-            specular.at(x, y) = glm::vec4(glm::vec3(spec), 1.0f);
+            specular.at(x, y) = glm::vec4(glm::vec3(specularLevel), 1.0f);
         }
     // Veins creep from the back of the eye towards the iris, forking as they go.
     Rng rng(807u);

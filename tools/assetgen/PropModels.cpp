@@ -54,7 +54,7 @@ void crateTextures(const std::string& folder) {
                 edge = std::min(1.0f, std::min(within, plankHeight - 1 - within) / static_cast<float>(gap));
             }
             c *= 0.55f + 0.45f * std::clamp(edge, 0.0f, 1.0f);
-            float spec = 0.08f;
+            float specularLevel = 0.08f;
             // Nail heads: four in each corner of the frame and at the ends of the brace.
             const int nails[][2] = {{22, 22},
                                     {36, 22},
@@ -75,12 +75,12 @@ void crateTextures(const std::string& folder) {
                 if (d < 5.5f) {
                     float dome = 1.0f - d / 5.5f;
                     c = glm::mix(srgb(70, 72, 78), srgb(190, 190, 200), dome * dome);
-                    spec = 0.7f;
+                    specularLevel = 0.7f;
                 }
             }
             c *= 1.0f + 0.06f * (hashToUnit(hashInts(x, y, 0, 705u)) - 0.5f);
             diffuse.at(x, y) = glm::vec4(c, 1.0f);
-            specular.at(x, y) = glm::vec4(glm::vec3(spec), 1.0f);
+            specular.at(x, y) = glm::vec4(glm::vec3(specularLevel), 1.0f);
         }
     diffuse.writePng(folder + "/crate.png", 3);
     specular.writePng(folder + "/crate_specular.png", 3);
@@ -125,14 +125,14 @@ void coinTextures(const std::string& folder) {
             c *= 1.0f + 0.05f * brushed;
             if (height == 0.0f)
                 c *= 0.95f + 0.05f * std::sin(r * 160.0f); // fine lathe lines in the field
-            float spec = 0.55f + 0.4f * height;
+            float specularLevel = 0.55f + 0.4f * height;
             if (r > 1.0f) {
                 // Outside the face: the reeded edge band (rows 0 to 10) and plain gold.
                 c = gold * (0.75f + 0.25f * std::sin(x * twoPi / 8.0f));
-                spec = 0.8f;
+                specularLevel = 0.8f;
             }
             diffuse.at(x, y) = glm::vec4(glm::clamp(c, 0.0f, 1.0f), 1.0f);
-            specular.at(x, y) = glm::vec4(glm::vec3(spec), 1.0f);
+            specular.at(x, y) = glm::vec4(glm::vec3(specularLevel), 1.0f);
         }
     diffuse.writePng(folder + "/coin.png", 3);
     specular.writePng(folder + "/coin_specular.png", 3);
