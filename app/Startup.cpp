@@ -4,6 +4,7 @@
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
 #include "app/Window.hpp"
+#include "audio/SoundSystem.hpp"
 #include "render/DirectionalLight.hpp"
 #include "render/Frustum.hpp"
 #include "render/Light.hpp"
@@ -11,6 +12,7 @@
 #include "render/PointLight.hpp"
 #include "render/Shader.hpp"
 #include "render/Terrain.hpp"
+#include "render/Text2D.hpp"
 #include "world/Entity.hpp"
 #include "world/Player.hpp"
 #include "world/WorldPopulation.hpp"
@@ -62,6 +64,9 @@ void initialize() {
     createWorld();
     createPlayerAndCoins();
     initCamera();
+    game.soundSystem = new SoundSystem();
+    game.soundSystem->playMusic();
+    game.text = new Text2D(*game.shaderText, game.screenWidth, game.screenHeight);
     setGlobalGlState();
 }
 
@@ -71,6 +76,8 @@ void shutdown() {
     destroy(game.directionalLight);
     destroy(game.pointLight1);
     destroy(game.pointLight2);
+    destroy(game.soundSystem);
+    destroy(game.text);
 
     destroy(game.player);
     destroyAll(game.coins);
