@@ -1,11 +1,13 @@
 #include "app/Frame.hpp"
 
 #include "app/Camera.hpp"
+#include "app/EyeSweep.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
 #include "app/Window.hpp"
 #include "render/ScenePasses.hpp"
 #include "render/Shader.hpp"
+#include "world/MovingPlatform.hpp"
 #include "world/Player.hpp"
 
 #include <GL/glew.h>
@@ -21,6 +23,14 @@ void clearScreen() {
 void movePlayer() {
     game.player->applyGravity();
     game.player->update();
+}
+
+void movePlatforms() {
+    for (MovingPlatform* platform : {game.platformFerry, game.platformLift, game.platformSlide}) {
+        if (platform) {
+            platform->update();
+        }
+    }
 }
 
 void updateCamera() {
@@ -65,7 +75,9 @@ void runFrame() {
     processInput();
     clearScreen();
     movePlayer();
+    movePlatforms();
     updateCamera();
+    sweepEyes();
     drawScreenPass();
     game.window->swapBuffers();
 }

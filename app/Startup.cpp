@@ -14,6 +14,8 @@
 #include "render/Terrain.hpp"
 #include "render/Text2D.hpp"
 #include "world/Entity.hpp"
+#include "world/Eye.hpp"
+#include "world/MovingPlatform.hpp"
 #include "world/Player.hpp"
 #include "world/WorldPopulation.hpp"
 
@@ -81,9 +83,13 @@ void shutdown() {
 
     destroy(game.player);
     destroyAll(game.coins);
+    destroyAll(game.eyes);
     destroyAll(game.trees);
     destroyAll(game.grass);
     destroy(game.boat);
+    destroy(game.platformFerry);
+    destroy(game.platformLift);
+    destroy(game.platformSlide);
     destroy(game.terrain);
     destroy(game.modelBox);
     destroy(game.modelTree);
