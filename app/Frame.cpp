@@ -2,6 +2,7 @@
 
 #include "app/Camera.hpp"
 #include "app/EyeSweep.hpp"
+#include "app/GameFlow.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
 #include "app/Window.hpp"
@@ -77,8 +78,12 @@ void runFrame() {
     movePlayer();
     movePlatforms();
     updateCamera();
+    collectCoins();
+    checkEyes();
     sweepEyes();
-    drawScreenPass();
+    const unsigned int triangles = drawScreenPass();
+    drawHud(triangles);
+    showEndOfGame();
     game.window->swapBuffers();
 }
 

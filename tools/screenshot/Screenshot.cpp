@@ -6,8 +6,10 @@
 // Scenarios: behind (the start, behind the crate), hide (hiding and looking around),
 // wireframe (F3), walk (a few steps and a jump), showcase (one of every model near the start,
 // seen from above), eyes (the cone of the eye on the tree west of the start, on open ground),
-// platform (the crate riding the lift near the start, the slide beside it). Run it from bin/,
-// where the game's asset paths resolve.
+// platform (the crate riding the lift near the start, the slide beside it), help (F1), stats
+// (F6, F7, F8: frame rate, triangles, objects), status (a switch's message), won (ten coins at
+// the boat), lost (seen by an eye), drowned (in the sea). Run it from bin/, where the game's
+// asset paths resolve.
 
 #include "app/Camera.hpp"
 #include "app/Frame.hpp"
@@ -45,6 +47,10 @@ void press(int key) {
 }
 void release(int key) {
     keyCallback(game.window->handle, key, 0, GLFW_RELEASE, 0);
+}
+void tap(int key) {
+    press(key);
+    release(key);
 }
 
 Entity* standOnGround(Model* model, float x, float z, float lift, float scale, float yaw) {
@@ -99,7 +105,8 @@ bool savePng(const std::string& path, int width, int height) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: umbra-screenshot <behind|hide|wireframe|walk|showcase|eyes|platform> "
+        std::cerr << "usage: umbra-screenshot "
+                     "<behind|hide|wireframe|walk|showcase|eyes|platform|help|stats|status|won|lost|drowned> "
                      "<output.png> [width height]\n";
         return 2;
     }
@@ -133,6 +140,23 @@ int main(int argc, char** argv) {
     } else if (scenario == "platform") {
         placeOnTheLift();
         step(10);
+    } else if (scenario == "help") {
+        tap(GLFW_KEY_F1);
+    } else if (scenario == "stats") {
+        tap(GLFW_KEY_F6);
+        tap(GLFW_KEY_F7);
+        tap(GLFW_KEY_F8);
+    } else if (scenario == "status") {
+        tap(GLFW_KEY_F10);
+    } else if (scenario == "won") {
+        game.coinsCollected = 10;
+        const glm::vec3 boat = game.boat->getPosition();
+        game.player->setPosition(
+            glm::vec3(boat.x + 6.0f, game.terrain->heightAt(boat.x + 6.0f, boat.z), boat.z));
+    } else if (scenario == "lost") {
+        game.detected = true;
+    } else if (scenario == "drowned") {
+        game.player->drowned = true;
     } else if (scenario != "behind") {
         std::cerr << "unknown scenario " << scenario << "\n";
         shutdown();
