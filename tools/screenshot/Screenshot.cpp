@@ -19,6 +19,7 @@
 #include "app/Window.hpp"
 #include "render/Terrain.hpp"
 #include "world/Entity.hpp"
+#include "world/Eye.hpp"
 #include "world/Player.hpp"
 
 #include <GL/glew.h>
@@ -82,6 +83,17 @@ void placeNearTheCones() {
     game.player->setRotation(glm::vec3(0.0f, 180.0f, 0.0f));
     game.camera->distance = 20.0f;
     game.camera->pitch = -6.0f;
+}
+
+// The crate where the eye's gaze meets the ground, seen by it at the next frame.
+void placeInTheCone(const Eye& eye) {
+    glm::vec3 point = eye.getPosition();
+    const glm::vec3 gaze = glm::normalize(eye.getLight().direction);
+    while (point.y > game.terrain->heightAt(point.x, point.z)) {
+        point += 0.25f * gaze;
+    }
+    game.player->setPosition(point);
+    game.camera->distance = 20.0f;
 }
 
 // The crate dropped onto the lift at its upper end; the platform takes it on as it lands.
@@ -154,7 +166,7 @@ int main(int argc, char** argv) {
         game.player->setPosition(
             glm::vec3(boat.x + 6.0f, game.terrain->heightAt(boat.x + 6.0f, boat.z), boat.z));
     } else if (scenario == "lost") {
-        game.detected = true;
+        placeInTheCone(*game.eyes.at(6));
     } else if (scenario == "drowned") {
         game.player->drowned = true;
     } else if (scenario != "behind") {
