@@ -1,5 +1,6 @@
 #include "audio/SoundSystem.hpp"
 
+#include "tests/support/Subprocess.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <SDL2/SDL_mixer.h>
@@ -90,4 +91,13 @@ TEST(SoundSystem, MissingSoundFilesPlayNothingAndSayNothing) {
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr(), "");
     std::filesystem::current_path(home);
+}
+
+TEST(SoundSystem, TheGamePlaysOnWithoutASoundCardAndSaysNothing) {
+    // Killed at the deadline: a game still running then has started and played without a fault.
+    const ProcessResult result = runProcess({UMBRA_EXECUTABLE, "320", "240", "Test", "60", "0"},
+                                            {UMBRA_RUNTIME_ROOT "/bin", {"SDL_AUDIODRIVER"}, 8.0});
+    EXPECT_TRUE(result.timedOut) << "exit " << result.exitCode;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
 }
