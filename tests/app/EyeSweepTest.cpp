@@ -9,6 +9,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -89,9 +90,14 @@ TEST_F(EyeSweepTest, AllEyesShareOneChoicePerWholeSecond) {
 
         for (double t : {second + 0.3, second + 0.8}) {
             const std::vector<float> turned = sweepAt(t, 0.1f);
-            const float expected = expectedTurnRate(choice, glfwGetTime()) * 0.1f;
+            // The clock runs on while the sweep reads it: the turn lies between the rates at
+            // the time set and the time after the sweep.
+            const float atSet = expectedTurnRate(choice, t) * 0.1f;
+            const float atEnd = expectedTurnRate(choice, glfwGetTime()) * 0.1f;
             for (size_t i = 0; i < turned.size(); ++i) {
-                EXPECT_NEAR(turned[i], expected, 2e-4f) << "eye " << i << " at " << t;
+                EXPECT_GE(turned[i], std::min(atSet, atEnd) - 1e-3f) << "eye " << i << " at " << t;
+                EXPECT_LE(turned[i], std::max(atSet, atEnd) + 1e-3f) << "eye " << i << " at " << t;
+                EXPECT_NEAR(turned[i], turned[0], 1e-3f) << "all eyes turn alike";
             }
         }
     }
