@@ -10,7 +10,10 @@
 #include "render/Model.hpp"
 #include "render/PointLight.hpp"
 #include "render/Shader.hpp"
+#include "render/Skybox.hpp"
 #include "render/Terrain.hpp"
+#include "render/Water.hpp"
+#include "render/WaterFrameBuffers.hpp"
 #include "world/Entity.hpp"
 #include "world/Player.hpp"
 #include "world/WorldPopulation.hpp"
@@ -57,11 +60,13 @@ void initWindow() {
 void initialize() {
     initWindow();
     createShaders();
+    game.waterFrameBuffers = new WaterFrameBuffers(game.screenWidth, game.screenHeight);
     createLights();
     loadModels();
     createWorld();
     createPlayerAndCoins();
     initCamera();
+    game.skybox = new Skybox();
     setGlobalGlState();
 }
 
@@ -78,6 +83,9 @@ void shutdown() {
     destroyAll(game.grass);
     destroy(game.boat);
     destroy(game.terrain);
+    destroy(game.water);
+    destroy(game.waterFrameBuffers);
+    destroy(game.skybox);
     destroy(game.modelBox);
     destroy(game.modelTree);
     destroy(game.modelEyeball);

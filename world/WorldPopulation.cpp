@@ -3,6 +3,7 @@
 #include "app/GameState.hpp"
 #include "render/Model.hpp"
 #include "render/Terrain.hpp"
+#include "render/Water.hpp"
 #include "world/Entity.hpp"
 #include "world/Player.hpp"
 
@@ -42,6 +43,25 @@ constexpr CoinPlace kCoins[] = {
     {-104, -101, false, 18}, {-50, -101, false, 18},
 };
 
+// A calm, dark sea two units below the island's zero level, reaching far past the terrain.
+WaterParameters sea() {
+    WaterParameters sea;
+    sea.position = glm::vec3(0.0f, -2.0f, 0.0f);
+    sea.colour = glm::vec3(0.0f, 0.1f, 0.3f);
+    sea.distortionStrength = 0.05f;
+    sea.waveLength = 10.0f;
+    sea.waveSpeed = 0.025f;
+    sea.bumpDivisor = 0.5f;
+    sea.shininess = 64.0f;
+    sea.shineDamper = 1.0f;
+    sea.distortionRange = 8.0f;
+    sea.transparencyRange = 0.7f;
+    sea.specularRange = 0.5f;
+    sea.halfWaterColorRange = 25.0f;
+    sea.cornerExtents.fill(500.0f);
+    return sea;
+}
+
 constexpr glm::vec3 kNoRotation{0.0f};
 constexpr glm::vec3 kUnitScale{1.0f};
 
@@ -58,6 +78,7 @@ void loadModels() {
 
 void createWorld() {
     game.terrain = Terrain::getInstance();
+    game.water = new Water(sea());
     game.boat = new Entity(game.modelBoat, glm::vec3(0.0f, -90.0f, 0.0f), glm::vec3(0.065f), 8.0f, -90.0f);
     for (const GroundPoint& tree : kTrees) {
         const glm::vec3 base(tree.x, game.terrain->heightAt(tree.x, tree.z), tree.z);
