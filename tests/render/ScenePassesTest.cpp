@@ -87,6 +87,7 @@ TEST_F(ScenePassesTest, WireFrameSubmitsTheSameTriangleCount) {
     expected += static_cast<unsigned int>(game.trees.size()) * game.modelTree->triangleCount();
     expected += static_cast<unsigned int>(game.coins.size()) * game.modelCoin->triangleCount();
     expected += static_cast<unsigned int>(game.grass.size()) * game.modelGrass->triangleCount();
+    expected += 12; // the sky's cube
     EXPECT_EQ(filled, expected);
 }
 
