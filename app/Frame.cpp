@@ -1,6 +1,7 @@
 #include "app/Frame.hpp"
 
 #include "app/Camera.hpp"
+#include "app/EyeSweep.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
 #include "app/Window.hpp"
@@ -8,6 +9,7 @@
 #include "render/Shader.hpp"
 #include "render/Water.hpp"
 #include "render/WaterFrameBuffers.hpp"
+#include "world/MovingPlatform.hpp"
 #include "world/Player.hpp"
 
 #include <GL/glew.h>
@@ -23,6 +25,14 @@ void clearScreen() {
 void movePlayer() {
     game.player->applyGravity();
     game.player->update();
+}
+
+void movePlatforms() {
+    for (MovingPlatform* platform : {game.platformFerry, game.platformLift, game.platformSlide}) {
+        if (platform) {
+            platform->update();
+        }
+    }
 }
 
 void updateCamera() {
@@ -120,7 +130,9 @@ void runFrame() {
     processInput();
     clearScreen();
     movePlayer();
+    movePlatforms();
     updateCamera();
+    sweepEyes();
     renderReflectionPass();
     renderRefractionPass();
     releaseWaterClipPlane();

@@ -15,6 +15,8 @@
 #include "render/Water.hpp"
 #include "render/WaterFrameBuffers.hpp"
 #include "world/Entity.hpp"
+#include "world/Eye.hpp"
+#include "world/MovingPlatform.hpp"
 #include "world/Player.hpp"
 #include "world/WorldPopulation.hpp"
 
@@ -79,9 +81,13 @@ void shutdown() {
 
     destroy(game.player);
     destroyAll(game.coins);
+    destroyAll(game.eyes);
     destroyAll(game.trees);
     destroyAll(game.grass);
     destroy(game.boat);
+    destroy(game.platformFerry);
+    destroy(game.platformLift);
+    destroy(game.platformSlide);
     destroy(game.terrain);
     destroy(game.water);
     destroy(game.waterFrameBuffers);
