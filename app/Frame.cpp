@@ -8,6 +8,8 @@
 #include "app/Window.hpp"
 #include "render/ScenePasses.hpp"
 #include "render/Shader.hpp"
+#include "render/Water.hpp"
+#include "render/WaterFrameBuffers.hpp"
 #include "world/MovingPlatform.hpp"
 #include "world/Player.hpp"
 
@@ -42,23 +44,76 @@ void updateCamera() {
     }
 }
 
-void setWaterClipPlane(float a, float b, float c, float d) {
-    for (const Shader* shader : {game.shaderModel, game.shaderCoin, game.shaderTerrain}) {
-        shader->use();
-        glUniform4f(glGetUniformLocation(shader->program, "waterClipPlane"), a, b, c, d);
+// The view of every program that draws in the water targets; the sea's own program keeps the
+// camera's real view.
+void uploadSceneView() {
+    for (const Shader* shader : {game.shaderModel, game.shaderCoin, game.shaderTerrain, game.shaderCubemap}) {
+        game.camera->uploadView(*shader);
     }
-    glUseProgram(0);
 }
 
-unsigned int drawScreenPass() {
-    // Far above anything on the island: the screen pass clips nothing.
-    setWaterClipPlane(0.0f, 1.0f, 0.0f, 10000.0f);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, game.screenWidth, game.screenHeight);
-    return drawScene();
+// Leaves the terrain program current.
+void setWaterClipPlane(float a, float b, float c, float d) {
+    for (const Shader* shader : {game.shaderModel, game.shaderCoin, game.shaderTerrain}) {
+        setVec4Uniform(*shader, "waterClipPlane", a, b, c, d);
+    }
+}
+
+float waterHeight() {
+    return game.water->height();
 }
 
 } // namespace
+
+glm::vec3 mirrorCamera(Camera& camera, float waterHeight) {
+    const glm::vec3 saved = camera.position;
+    camera.pitch = -camera.pitch;
+    camera.position.y -= 2.0f * (camera.position.y - waterHeight);
+    camera.updateVectors();
+    return saved;
+}
+
+void restoreCamera(Camera& camera, const glm::vec3& savedPosition) {
+    camera.pitch = -camera.pitch;
+    camera.position = savedPosition;
+    camera.updateVectors();
+}
+
+void renderReflectionPass() {
+    const float h = waterHeight();
+    game.waterFrameBuffers->bindReflectionFrameBuffer();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Only what stands above the surface is mirrored in it.
+    setWaterClipPlane(0.0f, 1.0f, 0.0f, -h);
+    const glm::vec3 savedPosition = mirrorCamera(*game.camera, h);
+    uploadSceneView();
+    drawScene();
+    restoreCamera(*game.camera, savedPosition);
+    uploadSceneView();
+    game.waterFrameBuffers->unbindCurrentFrameBuffer();
+}
+
+void renderRefractionPass() {
+    const float h = waterHeight();
+    game.waterFrameBuffers->bindRefractionFrameBuffer();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Only what lies below the surface shows through it; the small margin closes the seam
+    // along the shore.
+    setWaterClipPlane(0.0f, -1.0f, 0.0f, h + 0.05f);
+    drawScene();
+    game.waterFrameBuffers->unbindCurrentFrameBuffer();
+}
+
+void releaseWaterClipPlane() {
+    // Far above anything on the island: the screen pass clips nothing.
+    setWaterClipPlane(0.0f, 1.0f, 0.0f, 10000.0f);
+}
+
+unsigned int drawScreenPass() {
+    unsigned int triangles = drawScene();
+    triangles += game.wireframe ? game.water->drawLines() : game.water->draw();
+    return triangles;
+}
 
 void updateFrameTiming() {
     game.currentFrame = static_cast<float>(glfwGetTime());
@@ -81,6 +136,9 @@ void runFrame() {
     collectCoins();
     checkEyes();
     sweepEyes();
+    renderReflectionPass();
+    renderRefractionPass();
+    releaseWaterClipPlane();
     const unsigned int triangles = drawScreenPass();
     drawHud(triangles);
     showEndOfGame();

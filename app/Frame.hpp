@@ -1,5 +1,9 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
+class Camera;
+
 // Reads the clock into currentFrame, deltaTime and frameTime; in frame-dependent mode
 // every frame advances by exactly one second's worth.
 void updateFrameTiming();
@@ -9,3 +13,19 @@ void runFrame();
 
 // Runs frames until the window is asked to close.
 void runFrameLoop();
+
+// The passes of a frame, in the order runFrame calls them. The reflection pass draws the
+// scene above the sea, seen by the camera mirrored in it, into the reflection target, and
+// leaves the camera exactly as it found it; the refraction pass draws the scene below the
+// sea into the refraction target. Both change the scene programs' "waterClipPlane", which
+// releaseWaterClipPlane opens again for the screen. The screen pass draws the scene and the
+// sea on the window and returns the frame's triangle count.
+void renderReflectionPass();
+void renderRefractionPass();
+void releaseWaterClipPlane();
+unsigned int drawScreenPass();
+
+// The reflection pass's camera: pitch negated and the height mirrored at the water height
+// (2h - y). Returns the position to give back to restoreCamera, which undoes the mirror.
+glm::vec3 mirrorCamera(Camera& camera, float waterHeight);
+void restoreCamera(Camera& camera, const glm::vec3& savedPosition);

@@ -4,7 +4,9 @@
 #include "app/GameState.hpp"
 #include "render/Model.hpp"
 #include "render/Shader.hpp"
+#include "render/Skybox.hpp"
 #include "render/Terrain.hpp"
+#include "render/WaterFrameBuffers.hpp"
 #include "world/Player.hpp"
 
 #include <GLFW/glfw3.h>
@@ -28,8 +30,17 @@ void showStatus(const std::string& message) {
 }
 
 void applyTextureFilters() {
+    const GLint filter = game.textureLinear ? GL_LINEAR : GL_NEAREST;
     if (game.terrain) {
         game.terrain->applyTextureFilter();
+    }
+    if (game.waterFrameBuffers) {
+        game.waterFrameBuffers->applyTextureFilter();
+    }
+    if (game.skybox) {
+        glBindTexture(GL_TEXTURE_CUBE_MAP, game.skybox->cubeMap());
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, filter);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
     }
     // The player's crate keeps its magnification filter.
     for (Model* model :

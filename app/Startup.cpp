@@ -11,8 +11,11 @@
 #include "render/Model.hpp"
 #include "render/PointLight.hpp"
 #include "render/Shader.hpp"
+#include "render/Skybox.hpp"
 #include "render/Terrain.hpp"
 #include "render/Text2D.hpp"
+#include "render/Water.hpp"
+#include "render/WaterFrameBuffers.hpp"
 #include "world/Entity.hpp"
 #include "world/Eye.hpp"
 #include "world/MovingPlatform.hpp"
@@ -61,11 +64,13 @@ void initWindow() {
 void initialize() {
     initWindow();
     createShaders();
+    game.waterFrameBuffers = new WaterFrameBuffers(game.screenWidth, game.screenHeight);
     createLights();
     loadModels();
     createWorld();
     createPlayerAndCoins();
     initCamera();
+    game.skybox = new Skybox();
     game.soundSystem = new SoundSystem();
     game.soundSystem->playMusic();
     game.text = new Text2D(*game.shaderText, game.screenWidth, game.screenHeight);
@@ -91,6 +96,9 @@ void shutdown() {
     destroy(game.platformLift);
     destroy(game.platformSlide);
     destroy(game.terrain);
+    destroy(game.water);
+    destroy(game.waterFrameBuffers);
+    destroy(game.skybox);
     destroy(game.modelBox);
     destroy(game.modelTree);
     destroy(game.modelEyeball);

@@ -3,6 +3,7 @@
 #include "app/GameState.hpp"
 #include "render/Frustum.hpp"
 #include "render/Shader.hpp"
+#include "render/Skybox.hpp"
 #include "render/Terrain.hpp"
 #include "world/Entity.hpp"
 #include "world/Eye.hpp"
@@ -47,6 +48,9 @@ unsigned int drawScene() {
     }
     if (game.terrain) {
         triangles += game.wireframe ? game.terrain->drawLines() : game.terrain->draw(*game.shaderTerrain);
+    }
+    if (game.skybox) {
+        triangles += game.wireframe ? game.skybox->drawLines() : game.skybox->draw();
     }
     if (game.boat && game.coinsCollected == kCoinGoal) {
         triangles += drawVisible(*game.boat, model);

@@ -3,6 +3,7 @@
 #include "app/GameState.hpp"
 #include "render/Model.hpp"
 #include "render/Terrain.hpp"
+#include "render/Water.hpp"
 #include "world/Entity.hpp"
 #include "world/Eye.hpp"
 #include "world/MovingPlatform.hpp"
@@ -44,6 +45,25 @@ constexpr CoinPlace kCoins[] = {
     {-104, -101, false, 18}, {-50, -101, false, 18},
 };
 
+// A calm, dark sea two units below the island's zero level, reaching far past the terrain.
+WaterParameters sea() {
+    WaterParameters sea;
+    sea.position = glm::vec3(0.0f, -2.0f, 0.0f);
+    sea.colour = glm::vec3(0.0f, 0.1f, 0.3f);
+    sea.distortionStrength = 0.05f;
+    sea.waveLength = 10.0f;
+    sea.waveSpeed = 0.025f;
+    sea.bumpDivisor = 0.5f;
+    sea.shininess = 64.0f;
+    sea.shineDamper = 1.0f;
+    sea.distortionRange = 8.0f;
+    sea.transparencyRange = 0.7f;
+    sea.specularRange = 0.5f;
+    sea.halfWaterColorRange = 25.0f;
+    sea.cornerExtents.fill(500.0f);
+    return sea;
+}
+
 // An eye hangs from a branch 20 up and 9 towards -x of its tree's base and looks 50 degrees
 // down, towards +z before it starts to sweep.
 constexpr glm::vec3 kEyeHanging{-9.0f, 20.0f, 0.0f};
@@ -65,6 +85,7 @@ void loadModels() {
 
 void createWorld() {
     game.terrain = Terrain::getInstance();
+    game.water = new Water(sea());
     // The ferry crosses the sea at water level, the lift rises from the water to height 20 and
     // the slide runs at height 18 between the lift and x = -104.
     game.platformFerry =

@@ -3,8 +3,8 @@
 // Loads the six models the island's entities share.
 void loadModels();
 
-// Builds the ground and everything that stands on it for the whole run: terrain, boat,
-// trees and grass.
+// Builds the ground, the sea and everything that stands on it for the whole run: terrain,
+// sea, boat, trees and grass.
 void createWorld();
 
 // A new player at the start and ten fresh coins; also the second half of every restart.

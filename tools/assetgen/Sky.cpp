@@ -12,12 +12,14 @@ namespace {
 
 constexpr int faceSize = 512;
 
-// The horizon matches the clear colour (0.41, 0.2, 0.42); the moon stands where the
-// moonlight comes from (the directional light shines along (1, -1, 0)).
+// The horizon matches the clear colour (0.41, 0.2, 0.42). The moon stands in the west, the
+// side the moonlight comes from (the directional light shines along (1, -1, 0)), but lower
+// than the light, 24 degrees up: the camera never looks more than 35 degrees above the
+// horizon, and the moon should be seen over the sea.
 const glm::vec3 horizon(0.41f, 0.2f, 0.42f);
 const glm::vec3 zenith(0.035f, 0.03f, 0.12f);
 const glm::vec3 below(0.16f, 0.08f, 0.2f);
-const glm::vec3 moonDirection = glm::normalize(glm::vec3(-1.0f, 1.0f, 0.35f));
+const glm::vec3 moonDirection = glm::normalize(glm::vec3(-1.0f, 0.45f, 0.0f));
 constexpr float moonRadius = 0.05f; // radians
 
 glm::vec3 stars(glm::vec3 d) {

@@ -38,7 +38,9 @@ void writeWaterMaps(const std::string& root) {
             float dy = 0.5f * (h(x, y + 1) - h(x, y - 1));
             glm::vec2 slope = glm::clamp(glm::vec2(dx, dy) * 6.0f, -1.0f, 1.0f);
             dudv.at(x, y) = glm::vec4(0.5f + 0.5f * slope.x, 0.5f + 0.5f * slope.y, 0.0f, 1.0f);
-            glm::vec3 n = glm::normalize(glm::vec3(-dx * 3.0f, -dy * 3.0f, 1.0f));
+            // Gentle slopes, a few degrees on average: a calm sea. The water program steepens
+            // them by its bumpiness.
+            glm::vec3 n = glm::normalize(glm::vec3(-dx * 0.5f, -dy * 0.5f, 1.0f));
             normals.at(x, y) = glm::vec4(0.5f + 0.5f * n, 1.0f);
         }
     dudv.writePng(root + "/textures/water/DUDVMap.png", 3);

@@ -6,10 +6,11 @@
 // Scenarios: behind (the start, behind the crate), hide (hiding and looking around),
 // wireframe (F3), walk (a few steps and a jump), showcase (one of every model near the start,
 // seen from above), eyes (the cone of the eye on the tree west of the start, on open ground),
-// platform (the crate riding the lift near the start, the slide beside it), help (F1), stats
-// (F6, F7, F8: frame rate, triangles, objects), status (a switch's message), won (ten coins at
-// the boat), lost (seen by an eye), drowned (in the sea). Run it from bin/, where the game's
-// asset paths resolve.
+// platform (the crate riding the lift near the start, the slide beside it), sea (the bay ahead
+// of the start, seen from its shore), moon (the open sea and the sky towards the moon, from the
+// west coast), help (F1), stats (F6, F7, F8: frame rate, triangles, objects), status (a switch's
+// message), won (ten coins at the boat), lost (seen by an eye), drowned (in the sea). Run it from
+// bin/, where the game's asset paths resolve.
 
 #include "app/Camera.hpp"
 #include "app/Frame.hpp"
@@ -18,6 +19,7 @@
 #include "app/Startup.hpp"
 #include "app/Window.hpp"
 #include "render/Terrain.hpp"
+#include "render/Water.hpp"
 #include "world/Entity.hpp"
 #include "world/Eye.hpp"
 #include "world/Player.hpp"
@@ -26,6 +28,7 @@
 #include <GLFW/glfw3.h>
 #include <stb/stb_image_write.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -104,6 +107,23 @@ void placeOnTheLift() {
     game.camera->pitch = -25.0f;
 }
 
+// Walks the player from a point on land along a heading until the ground would drop below the
+// given height above the sea (negative: wading), facing along the line, and sets the camera.
+void standAtShore(float x, float z, float headingDegrees, float aboveSea, float pitch, float distance) {
+    const float heading = headingDegrees * 0.017453292f;
+    const float dx = std::sin(heading);
+    const float dz = std::cos(heading);
+    const float dry = game.water->height() + aboveSea;
+    while (game.terrain->heightAt(x + dx, z + dz) > dry) {
+        x += dx;
+        z += dz;
+    }
+    game.player->setPosition(glm::vec3(x, game.terrain->heightAt(x, z), z));
+    game.player->setRotation(glm::vec3(0.0f, headingDegrees, 0.0f));
+    game.camera->pitch = pitch;
+    game.camera->distance = distance;
+}
+
 bool savePng(const std::string& path, int width, int height) {
     std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 3));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -118,7 +138,8 @@ bool savePng(const std::string& path, int width, int height) {
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::cerr << "usage: umbra-screenshot "
-                     "<behind|hide|wireframe|walk|showcase|eyes|platform|help|stats|status|won|lost|drowned> "
+                     "<behind|hide|wireframe|walk|showcase|eyes|platform|sea|moon|help|stats|status|won|lost|"
+                     "drowned> "
                      "<output.png> [width height]\n";
         return 2;
     }
@@ -152,6 +173,10 @@ int main(int argc, char** argv) {
     } else if (scenario == "platform") {
         placeOnTheLift();
         step(10);
+    } else if (scenario == "sea") {
+        standAtShore(0.0f, -120.0f, 0.0f, 0.5f, -14.0f, 9.0f);
+    } else if (scenario == "moon") {
+        standAtShore(-150.0f, -60.0f, -90.0f, -1.0f, -8.0f, 7.0f);
     } else if (scenario == "help") {
         tap(GLFW_KEY_F1);
     } else if (scenario == "stats") {

@@ -1,0 +1,71 @@
+#include "render/Skybox.hpp"
+
+#include "app/GameState.hpp"
+#include "render/Shader.hpp"
+#include "render/TextureLoading.hpp"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The cube's twelve triangles face by face, wound counter-clockwise as seen from inside.
+constexpr float cubeVertices[36 * 3] = {
+    -1, 1,  -1, -1, -1, -1, 1,  -1, -1, 1,  -1, -1, 1,  1,  -1, -1, 1,  -1, // z = -1
+    -1, -1, 1,  -1, -1, -1, -1, 1,  -1, -1, 1,  -1, -1, 1,  1,  -1, -1, 1,  // x = -1
+    1,  -1, -1, 1,  -1, 1,  1,  1,  1,  1,  1,  1,  1,  1,  -1, 1,  -1, -1, // x = +1
+    -1, -1, 1,  -1, 1,  1,  1,  1,  1,  1,  1,  1,  1,  -1, 1,  -1, -1, 1,  // z = +1
+    -1, 1,  -1, 1,  1,  -1, 1,  1,  1,  1,  1,  1,  -1, 1,  1,  -1, 1,  -1, // y = +1
+    -1, -1, -1, -1, -1, 1,  1,  -1, -1, 1,  -1, -1, -1, -1, 1,  1,  -1, 1,  // y = -1
+};
+
+} // namespace
+
+Skybox::Skybox() {
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(cubeVertices), cubeVertices, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    // Cube-map face order: +X, -X, +Y, -Y, +Z, -Z.
+    const std::vector<std::string> faces = {
+        "../textures/skybox/right.png",  "../textures/skybox/left.png", "../textures/skybox/top.png",
+        "../textures/skybox/bottom.png", "../textures/skybox/back.png", "../textures/skybox/front.png",
+    };
+    cubeMap_ = loadCubemap(faces);
+}
+
+Skybox::~Skybox() {
+    glDeleteVertexArrays(1, &vertexArray_);
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteTextures(1, &cubeMap_);
+}
+
+unsigned int Skybox::draw() {
+    return drawAs(GL_TRIANGLES);
+}
+
+unsigned int Skybox::drawLines() {
+    return drawAs(GL_LINES);
+}
+
+unsigned int Skybox::drawAs(GLenum primitive) {
+    // The vertex shader puts the cube on the far plane, where the cleared depth still is
+    // wherever nothing else was drawn.
+    glDepthFunc(GL_LEQUAL);
+    const Shader& shader = *game.shaderCubemap;
+    shader.use();
+    glBindVertexArray(vertexArray_);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(glGetUniformLocation(shader.program, "skybox"), 0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMap_);
+    glDrawArrays(primitive, 0, 36);
+    glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
+    return 12;
+}

@@ -1,0 +1,124 @@
+#include "render/WaterFrameBuffers.hpp"
+
+#include "app/GameState.hpp"
+
+#include <iostream>
+
+namespace {
+
+GLuint createFrameBuffer() {
+    GLuint frameBuffer = 0;
+    glGenFramebuffers(1, &frameBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    return frameBuffer;
+}
+
+GLuint createColourTexture() {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, WaterFrameBuffers::targetWidth, WaterFrameBuffers::targetHeight, 0,
+                 GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture, 0);
+    return texture;
+}
+
+GLuint createDepthBuffer() {
+    GLuint renderBuffer = 0;
+    glGenRenderbuffers(1, &renderBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, WaterFrameBuffers::targetWidth,
+                          WaterFrameBuffers::targetHeight);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return renderBuffer;
+}
+
+GLuint createDepthTexture() {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32, WaterFrameBuffers::targetWidth,
+                 WaterFrameBuffers::targetHeight, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, texture, 0);
+    return texture;
+}
+
+} // namespace
+
+WaterFrameBuffers::WaterFrameBuffers(int windowWidth, int windowHeight)
+    : windowWidth_(windowWidth), windowHeight_(windowHeight) {
+    initReflectionFrameBuffer();
+    initRefractionFrameBuffer();
+}
+
+WaterFrameBuffers::~WaterFrameBuffers() {
+    glDeleteFramebuffers(1, &reflectionFrameBuffer_);
+    glDeleteTextures(1, &reflectionTexture_);
+    glDeleteRenderbuffers(1, &reflectionDepthBuffer_);
+    glDeleteFramebuffers(1, &refractionFrameBuffer_);
+    glDeleteTextures(1, &refractionTexture_);
+    glDeleteTextures(1, &refractionDepthTexture_);
+}
+
+void WaterFrameBuffers::initReflectionFrameBuffer() {
+    reflectionFrameBuffer_ = createFrameBuffer();
+    reflectionTexture_ = createColourTexture();
+    reflectionDepthBuffer_ = createDepthBuffer();
+    checkFrameBufferComplete("Reflection");
+    glBindTexture(GL_TEXTURE_2D, 0);
+    unbindCurrentFrameBuffer();
+}
+
+void WaterFrameBuffers::initRefractionFrameBuffer() {
+    refractionFrameBuffer_ = createFrameBuffer();
+    refractionTexture_ = createColourTexture();
+    refractionDepthTexture_ = createDepthTexture();
+    checkFrameBufferComplete("Refraction");
+    glBindTexture(GL_TEXTURE_2D, 0);
+    unbindCurrentFrameBuffer();
+}
+
+void WaterFrameBuffers::bindReflectionFrameBuffer() const {
+    bindFrameBuffer(reflectionFrameBuffer_);
+}
+
+void WaterFrameBuffers::bindRefractionFrameBuffer() const {
+    bindFrameBuffer(refractionFrameBuffer_);
+}
+
+void WaterFrameBuffers::bindFrameBuffer(GLuint frameBuffer) const {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    glViewport(0, 0, targetWidth, targetHeight);
+}
+
+void WaterFrameBuffers::unbindCurrentFrameBuffer() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth_, windowHeight_);
+}
+
+void WaterFrameBuffers::applyTextureFilter() const {
+    const GLint filter = game.textureLinear ? GL_LINEAR : GL_NEAREST;
+    for (GLuint texture : {reflectionTexture_, refractionTexture_}) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+bool checkFrameBufferComplete(const char* name) {
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE) {
+        return true;
+    }
+    std::cout << "ERROR: " << name << " framebuffer is not complete, status = " << status << std::endl;
+    return false;
+}
