@@ -1,11 +1,13 @@
 #include "app/Frame.hpp"
 
 #include "app/Camera.hpp"
+#include "app/FrameProfile.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
 #include "app/Window.hpp"
 #include "render/ScenePasses.hpp"
 #include "render/Shader.hpp"
+#include "render/ShadowMap.hpp"
 #include "world/Player.hpp"
 
 #include <GL/glew.h>
@@ -39,11 +41,35 @@ void setWaterClipPlane(float a, float b, float c, float d) {
     glUseProgram(0);
 }
 
-unsigned int drawScreenPass() {
-    // Far above anything on the island: the screen pass clips nothing.
+// Far above anything on the island: the screen pass clips nothing.
+void setScreenClipPlane() {
     setWaterClipPlane(0.0f, 1.0f, 0.0f, 10000.0f);
+}
+
+void returnToScreen() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, game.screenWidth, game.screenHeight);
+}
+
+// Culling front faces keeps the lit faces of closed objects out of the map, so they never
+// shadow themselves.
+void drawShadowPass() {
+    returnToScreen(); // out of whichever water target the passes before left bound
+    glCullFace(GL_FRONT);
+    game.shadowMap->beginShadowPass();
+    drawShadowCasters();
+    glUseProgram(0);
+    returnToScreen();
+    clearScreen();
+    glCullFace(GL_BACK);
+}
+
+void bindShadowUniforms() {
+    game.shadowMap->bindShadowMap(*game.shaderModel, 2);
+    game.shadowMap->bindShadowMap(*game.shaderTerrain, 5);
+}
+
+unsigned int drawScreenPass() {
     return drawScene();
 }
 
@@ -66,7 +92,10 @@ void runFrame() {
     clearScreen();
     movePlayer();
     updateCamera();
-    drawScreenPass();
+    setScreenClipPlane();
+    measurePass(FramePass::Shadow, drawShadowPass);
+    bindShadowUniforms();
+    frameProfile.triangles = measurePass(FramePass::Screen, drawScreenPass);
     game.window->swapBuffers();
 }
 

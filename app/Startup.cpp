@@ -10,6 +10,7 @@
 #include "render/Model.hpp"
 #include "render/PointLight.hpp"
 #include "render/Shader.hpp"
+#include "render/ShadowMap.hpp"
 #include "render/Terrain.hpp"
 #include "world/Entity.hpp"
 #include "world/Player.hpp"
@@ -62,10 +63,12 @@ void initialize() {
     createWorld();
     createPlayerAndCoins();
     initCamera();
+    game.shadowMap = new ShadowMap();
     setGlobalGlState();
 }
 
 void shutdown() {
+    destroy(game.shadowMap);
     destroy(game.camera);
     destroy(game.frustum);
     destroy(game.directionalLight);

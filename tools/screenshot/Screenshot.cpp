@@ -5,7 +5,8 @@
 //
 // Scenarios: behind (the start, behind the crate), hide (hiding and looking around),
 // wireframe (F3), walk (a few steps and a jump), showcase (one of every model near the start,
-// seen from above). Run it from bin/, where the game's asset paths resolve.
+// seen from above), shadows (the crate and a tree casting their shadows, seen across the
+// light). Run it from bin/, where the game's asset paths resolve.
 
 #include "app/Camera.hpp"
 #include "app/Frame.hpp"
@@ -65,6 +66,15 @@ void placeShowcase() {
     game.camera->pitch = -12.0f;
 }
 
+// The shadows fall towards -x and -z; the camera looks across them, along (-1, 0, 1), so
+// they stretch to the right of the crate and of a tree standing ahead.
+void placeShadowCasters() {
+    game.player->setRotation(glm::vec3(0.0f, -45.0f, 0.0f));
+    game.trees.push_back(standOnGround(game.modelTree, -7.0f, -126.0f, 0.0f, 18.0f, 0.0f));
+    game.camera->distance = 12.0f;
+    game.camera->pitch = -30.0f;
+}
+
 bool savePng(const std::string& path, int width, int height) {
     std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 3));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -78,8 +88,8 @@ bool savePng(const std::string& path, int width, int height) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr
-            << "usage: umbra-screenshot <behind|hide|wireframe|walk|showcase> <output.png> [width height]\n";
+        std::cerr << "usage: umbra-screenshot <behind|hide|wireframe|walk|showcase|shadows> <output.png> "
+                     "[width height]\n";
         return 2;
     }
     const std::string scenario = argv[1];
@@ -107,6 +117,8 @@ int main(int argc, char** argv) {
         release(GLFW_KEY_W);
     } else if (scenario == "showcase") {
         placeShowcase();
+    } else if (scenario == "shadows") {
+        placeShadowCasters();
     } else if (scenario != "behind") {
         std::cerr << "unknown scenario " << scenario << "\n";
         shutdown();
