@@ -2,6 +2,7 @@
 
 #include "app/Camera.hpp"
 #include "app/GameState.hpp"
+#include "render/Model.hpp"
 #include "render/ScenePasses.hpp"
 #include "render/Shader.hpp"
 #include "render/Terrain.hpp"
@@ -11,9 +12,12 @@
 #include "tests/support/GameFixture.hpp"
 #include "tests/support/GlContext.hpp"
 #include "tests/support/OffscreenTarget.hpp"
+#include "tests/support/TempDir.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <array>
 #include <filesystem>
@@ -57,6 +61,28 @@ GLint integerState(GLenum name) {
 GLint textureOnUnit(int unit) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     return integerState(GL_TEXTURE_BINDING_2D);
+}
+
+// A 10 x 10 card in the x-y plane; the left half of its texture is opaque, the right half
+// transparent, like a leaf card.
+std::string writeLeafCard(const TempDir& dir) {
+    const unsigned char pixels[] = {40, 160, 40, 255, 40, 160, 40, 0};
+    stbi_write_png(dir.file("leaf.png").c_str(), 2, 1, 4, pixels, 8);
+    dir.write("card.mtl", "newmtl leaf\nmap_Kd leaf.png\n");
+    return dir.write("card.obj", "mtllib card.mtl\n"
+                                 "v -5 -5 0\nv 5 -5 0\nv 5 5 0\nv -5 5 0\n"
+                                 "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\nusemtl leaf\n"
+                                 "f 1/1/1 2/2/1 3/3/1\nf 1/1/1 3/3/1 4/4/1\n");
+}
+
+GLfloat mapDepthAt(const ShadowMap& map, glm::vec3 point) {
+    const glm::vec4 clip = map.getLightSpaceMatrix() * glm::vec4(point, 1.0f);
+    const int x = static_cast<int>((clip.x * 0.5f + 0.5f) * static_cast<float>(map.getWidth()));
+    const int y = static_cast<int>((clip.y * 0.5f + 0.5f) * static_cast<float>(map.getHeight()));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, map.getFramebuffer());
+    GLfloat depth = -1.0f;
+    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    return depth;
 }
 
 class ShadowMapTest : public GameFixture {};
@@ -118,6 +144,31 @@ TEST(ShadowMap, ASquareDepthTargetThatReadsFarOutsideItself) {
     EXPECT_FALSE(glIsTexture(texture));
     EXPECT_FALSE(glIsFramebuffer(framebuffer));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Leaf cards cast the shadow of their cut-out shape, not of the whole card.
+TEST(ShadowMap, TransparentTexelsCastNoShadow) {
+    GlContext context;
+    game = GameState{};
+    createShaders();
+    TempDir dir;
+    {
+        Model card(writeLeafCard(dir).c_str(), false, false);
+        ShadowMap map;
+        glEnable(GL_DEPTH_TEST);
+        map.beginShadowPass(); // no player: the light looks at the origin
+        glUniformMatrix4fv(glGetUniformLocation(game.shaderDepth->program, "model"), 1, GL_FALSE,
+                           glm::value_ptr(glm::mat4(1.0f)));
+        card.draw(*game.shaderDepth);
+        EXPECT_LT(mapDepthAt(map, {-2.5f, 0.0f, 0.0f}), 1.0f) << "the opaque half";
+        EXPECT_EQ(mapDepthAt(map, {2.5f, 0.0f, 0.0f}), 1.0f) << "the transparent half";
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    for (Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCubemap, game.shaderWater,
+                           game.shaderDepth, game.shaderText, game.shaderCoin}) {
+        delete shader;
+    }
+    game = GameState{};
 }
 
 // The light follows the player wherever it is, also in the air, and the pass leaves the
@@ -260,4 +311,31 @@ TEST_F(ShadowMapTest, ACastersShadowDarkensTheGroundOnlyInsideTheMap) {
     EXPECT_LT(groundBrightness(true, start + 60.0f * acrossTheLight, ""), lit * 4 / 5);
     EXPECT_EQ(groundBrightness(true, start + 150.0f * acrossTheLight, ""), lit);
     delete caster;
+}
+
+// Entities drawn after the terrain find texture 0 on unit 2, which reads depth 0 everywhere:
+// they are drawn lit, not as if the whole island stood over them.
+TEST_F(ShadowMapTest, AModelWithoutTheMapOnItsUnitIsLit) {
+    stepFrame();
+    OffscreenTarget target(320, 240);
+    ASSERT_TRUE(target.complete);
+    const glm::mat4 viewProjection =
+        uniformMatrix(*game.shaderModel, "projection") * uniformMatrix(*game.shaderModel, "view");
+    const glm::vec4 clip = viewProjection * glm::vec4(game.player->getPosition() + glm::vec3(0, 2, 0), 1.0f);
+    const int x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * 320.0f);
+    const int y = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * 240.0f);
+
+    const auto crateTop = [&] {
+        target.clear(0.0f, 0.0f, 0.0f);
+        game.player->draw(*game.shaderModel);
+        const std::vector<unsigned char> rgba = target.pixels();
+        const size_t at = (static_cast<size_t>(y) * 320 + static_cast<size_t>(x)) * 4;
+        return rgba[at] + rgba[at + 1] + rgba[at + 2];
+    };
+    game.shadowMap->bindShadowMap(*game.shaderModel, 2);
+    const int withMap = crateTop();
+    EXPECT_GT(withMap, 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(crateTop(), withMap);
 }
