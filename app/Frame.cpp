@@ -1,6 +1,7 @@
 #include "app/Frame.hpp"
 
 #include "app/Camera.hpp"
+#include "app/EyeSweep.hpp"
 #include "app/FrameProfile.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
@@ -8,6 +9,7 @@
 #include "render/ScenePasses.hpp"
 #include "render/Shader.hpp"
 #include "render/ShadowMap.hpp"
+#include "world/MovingPlatform.hpp"
 #include "world/Player.hpp"
 
 #include <GL/glew.h>
@@ -23,6 +25,14 @@ void clearScreen() {
 void movePlayer() {
     game.player->applyGravity();
     game.player->update();
+}
+
+void movePlatforms() {
+    for (MovingPlatform* platform : {game.platformFerry, game.platformLift, game.platformSlide}) {
+        if (platform) {
+            platform->update();
+        }
+    }
 }
 
 void updateCamera() {
@@ -91,7 +101,9 @@ void runFrame() {
     processInput();
     clearScreen();
     movePlayer();
+    movePlatforms();
     updateCamera();
+    sweepEyes();
     setScreenClipPlane();
     measurePass(FramePass::Shadow, drawShadowPass);
     bindShadowUniforms();

@@ -13,6 +13,8 @@
 #include "render/ShadowMap.hpp"
 #include "render/Terrain.hpp"
 #include "world/Entity.hpp"
+#include "world/Eye.hpp"
+#include "world/MovingPlatform.hpp"
 #include "world/Player.hpp"
 #include "world/WorldPopulation.hpp"
 
@@ -77,9 +79,13 @@ void shutdown() {
 
     destroy(game.player);
     destroyAll(game.coins);
+    destroyAll(game.eyes);
     destroyAll(game.trees);
     destroyAll(game.grass);
     destroy(game.boat);
+    destroy(game.platformFerry);
+    destroy(game.platformLift);
+    destroy(game.platformSlide);
     destroy(game.terrain);
     destroy(game.modelBox);
     destroy(game.modelTree);

@@ -5,15 +5,19 @@
 #include "render/Shader.hpp"
 #include "render/Terrain.hpp"
 #include "world/Entity.hpp"
+#include "world/Eye.hpp"
+#include "world/MovingPlatform.hpp"
 #include "world/Player.hpp"
+
+#include <array>
 
 namespace {
 
 constexpr float kGrassCullingRadius = 500.0f;
 constexpr int kCoinGoal = 10;
 
-bool culled(const Entity& entity) {
-    return game.frustumCulling && game.frustum && !game.frustum->containsPoint(entity.getPosition());
+bool culled(const glm::vec3& position) {
+    return game.frustumCulling && game.frustum && !game.frustum->containsPoint(position);
 }
 
 unsigned int drawEntity(Entity& entity, const Shader& shader) {
@@ -21,7 +25,11 @@ unsigned int drawEntity(Entity& entity, const Shader& shader) {
 }
 
 unsigned int drawVisible(Entity& entity, const Shader& shader) {
-    return culled(entity) ? 0 : drawEntity(entity, shader);
+    return culled(entity.getPosition()) ? 0 : drawEntity(entity, shader);
+}
+
+std::array<MovingPlatform*, 3> platforms() {
+    return {game.platformFerry, game.platformLift, game.platformSlide};
 }
 
 } // namespace
@@ -43,8 +51,16 @@ unsigned int drawScene() {
     if (game.boat && game.coinsCollected == kCoinGoal) {
         triangles += drawVisible(*game.boat, model);
     }
+    for (MovingPlatform* platform : platforms()) {
+        if (platform && !culled(platform->getPosition())) {
+            triangles += game.wireframe ? platform->drawLines(model) : platform->draw(model);
+        }
+    }
     for (Entity* coin : game.coins) {
         triangles += drawVisible(*coin, *game.shaderCoin);
+    }
+    for (Eye* eye : game.eyes) {
+        triangles += drawVisible(*eye, model);
     }
     for (Entity* patch : game.grass) {
         const bool outside = game.frustumCulling && game.frustum &&
@@ -67,11 +83,19 @@ void drawShadowCasters() {
     if (game.boat && game.coinsCollected == kCoinGoal) {
         game.boat->draw(depth);
     }
+    for (MovingPlatform* platform : platforms()) {
+        if (platform) {
+            platform->draw(depth);
+        }
+    }
     for (Entity* coin : game.coins) {
         coin->rotate({0.0f, 190.0f, 0.0f}, game.deltaTime);
         coin->draw(depth);
     }
     for (Entity* tree : game.trees) {
         tree->draw(depth);
+    }
+    for (Eye* eye : game.eyes) {
+        eye->draw(depth);
     }
 }

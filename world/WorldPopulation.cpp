@@ -4,6 +4,8 @@
 #include "render/Model.hpp"
 #include "render/Terrain.hpp"
 #include "world/Entity.hpp"
+#include "world/Eye.hpp"
+#include "world/MovingPlatform.hpp"
 #include "world/Player.hpp"
 
 #include <glm/glm.hpp>
@@ -42,6 +44,11 @@ constexpr CoinPlace kCoins[] = {
     {-104, -101, false, 18}, {-50, -101, false, 18},
 };
 
+// An eye hangs from a branch 20 up and 9 towards -x of its tree's base and looks 50 degrees
+// down, towards +z before it starts to sweep.
+constexpr glm::vec3 kEyeHanging{-9.0f, 20.0f, 0.0f};
+constexpr glm::vec3 kEyeTilt{50.0f, 0.0f, 0.0f};
+
 constexpr glm::vec3 kNoRotation{0.0f};
 constexpr glm::vec3 kUnitScale{1.0f};
 
@@ -58,10 +65,25 @@ void loadModels() {
 
 void createWorld() {
     game.terrain = Terrain::getInstance();
+    // The ferry crosses the sea at water level, the lift rises from the water to height 20 and
+    // the slide runs at height 18 between the lift and x = -104.
+    game.platformFerry =
+        new MovingPlatform({144.0f, -1.2f, 132.0f}, 3.0f, MovingPlatform::X, 3.0f, 45.0f, -127.1f);
+    game.platformLift =
+        new MovingPlatform({-0.77f, 20.0f, -101.62f}, 3.0f, MovingPlatform::Y, 2.5f, 0.0f, -1.2f);
+    game.platformSlide =
+        new MovingPlatform({-6.77f, 18.0f, -101.62f}, 3.0f, MovingPlatform::X, 5.73f, 1.0f, -104.0f);
     game.boat = new Entity(game.modelBoat, glm::vec3(0.0f, -90.0f, 0.0f), glm::vec3(0.065f), 8.0f, -90.0f);
     for (const GroundPoint& tree : kTrees) {
         const glm::vec3 base(tree.x, game.terrain->heightAt(tree.x, tree.z), tree.z);
         game.trees.push_back(new Entity(game.modelTree, base, kNoRotation, glm::vec3(18.0f)));
+    }
+    // The eyes' lights take the spot-light elements in tree order.
+    for (const Entity* tree : game.trees) {
+        Eye* eye = new Eye(tree->getPosition(), kEyeTilt, glm::vec3(0.4f), glm::vec3(0.0f), glm::vec3(1.0f),
+                           glm::vec3(1.0f), 1.0f, 0.001f, 0.001f, 20.0f, 22.0f);
+        game.eyes.push_back(eye);
+        eye->translate(kEyeHanging, 1.0f);
     }
     for (const GroundPoint& patch : kGrass) {
         game.grass.push_back(new Entity(game.modelGrass, kNoRotation, kUnitScale, patch.x, patch.z));

@@ -23,7 +23,9 @@ protected:
     }
 
     int entitiesInLists() const {
-        return static_cast<int>(game.trees.size() + game.coins.size() + game.grass.size()) + 3;
+        return static_cast<int>(game.trees.size() + game.coins.size() + game.eyes.size() +
+                                game.grass.size()) +
+               3;
     }
 };
 
@@ -32,7 +34,7 @@ protected:
 TEST_F(ScenePassesTest, WithoutCullingEveryEntityIsDrawnAndCounted) {
     drawScene();
     EXPECT_EQ(game.objectsDrawn, entitiesInLists());
-    EXPECT_EQ(game.objectsDrawn, 11 + 10 + 20 + 3);
+    EXPECT_EQ(game.objectsDrawn, 11 + 10 + 11 + 20 + 3) << "platforms are not counted";
 
     game.coinsCollected = 10; // the boat shows
     drawScene();
@@ -87,6 +89,8 @@ TEST_F(ScenePassesTest, WireFrameSubmitsTheSameTriangleCount) {
     expected += static_cast<unsigned int>(game.trees.size()) * game.modelTree->triangleCount();
     expected += static_cast<unsigned int>(game.coins.size()) * game.modelCoin->triangleCount();
     expected += static_cast<unsigned int>(game.grass.size()) * game.modelGrass->triangleCount();
+    expected += static_cast<unsigned int>(game.eyes.size()) * game.modelEyeball->triangleCount();
+    expected += 3 * 30; // the platforms' discs
     EXPECT_EQ(filled, expected);
 }
 

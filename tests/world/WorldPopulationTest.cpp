@@ -1,13 +1,19 @@
 #include "world/WorldPopulation.hpp"
 
 #include "app/GameState.hpp"
+#include "render/Shader.hpp"
+#include "render/SpotLight.hpp"
 #include "render/Terrain.hpp"
 #include "world/Entity.hpp"
+#include "world/Eye.hpp"
+#include "world/MovingPlatform.hpp"
 #include "world/Player.hpp"
 
 #include "tests/support/GameFixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -25,8 +31,9 @@ TEST_F(WorldPopulationTest, StartupFillsTheIsland) {
     EXPECT_EQ(game.trees.size(), 11u);
     EXPECT_EQ(game.grass.size(), 20u);
     EXPECT_EQ(game.coins.size(), 10u);
-    // Boat 1, trees 11, grass 20, player with two hands 3, coins 10.
-    EXPECT_EQ(game.objectsTotal, 45);
+    EXPECT_EQ(game.eyes.size(), 11u);
+    // Boat 1, trees 11, eyes 11, grass 20, player with two hands 3, coins 10.
+    EXPECT_EQ(game.objectsTotal, 56);
 
     const Terrain& ground = *game.terrain;
     for (const Entity* tree : game.trees) {
@@ -62,11 +69,77 @@ TEST_F(WorldPopulationTest, ANewPlayerAndFreshCoinsReplaceTheOldOnes) {
         delete coin;
     }
     game.coins.clear();
-    EXPECT_EQ(game.objectsTotal, 45 - 13);
+    EXPECT_EQ(game.objectsTotal, 56 - 13);
 
     createPlayerAndCoins();
-    EXPECT_EQ(game.objectsTotal, 45);
+    EXPECT_EQ(game.objectsTotal, 56);
     EXPECT_EQ(game.coins.size(), 10u);
     EXPECT_EQ(game.trees.front()->getPosition(), firstTree);
+    EXPECT_EQ(game.eyes.size(), 11u);
+    EXPECT_EQ(SpotLight::count, 11);
     expectNear(game.player->getPosition(), {0.0f, game.terrain->heightAt(0.0f, -139.0f), -139.0f});
+}
+
+TEST_F(WorldPopulationTest, AnEyeHangsFromEveryTreeLookingDownTowardsPlusZ) {
+    ASSERT_EQ(game.eyes.size(), game.trees.size());
+    EXPECT_EQ(SpotLight::count, 11);
+    const glm::vec3 lookingDown(0.0f, -0.76604444f, 0.64278761f);
+    for (size_t i = 0; i < game.eyes.size(); ++i) {
+        const Eye& eye = *game.eyes[i];
+        const glm::vec3 hanging = game.trees[i]->getPosition() + glm::vec3(-9.0f, 20.0f, 0.0f);
+        expectNear(eye.getPosition(), hanging);
+        expectNear(eye.getRotation(), {50.0f, 0.0f, 0.0f});
+        expectNear(eye.getScale(), glm::vec3(0.4f));
+
+        const SpotLight& light = eye.getLight();
+        EXPECT_EQ(light.index, static_cast<int>(i));
+        expectNear(light.direction, lookingDown);
+        EXPECT_FLOAT_EQ(light.innerAngle, 20.0f);
+        EXPECT_FLOAT_EQ(light.outerAngle, 22.0f);
+
+        // The shaders light the cone from where the eyeball hangs, not from the tree's base.
+        const std::string prefix = "spotLights[" + std::to_string(i) + "]";
+        for (const Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCoin}) {
+            glm::vec3 sent(0.0f);
+            glGetUniformfv(shader->program,
+                           glGetUniformLocation(shader->program, (prefix + ".position").c_str()), &sent.x);
+            expectNear(sent, hanging);
+        }
+        GLuint model = game.shaderModel->program;
+        glm::vec3 colour(0.0f);
+        glGetUniformfv(model, glGetUniformLocation(model, (prefix + ".diffuse").c_str()), &colour.x);
+        expectNear(colour, glm::vec3(1.0f));
+        float linear = 0.0f;
+        glGetUniformfv(model, glGetUniformLocation(model, (prefix + ".linear").c_str()), &linear);
+        EXPECT_FLOAT_EQ(linear, 0.001f);
+    }
+}
+
+TEST_F(WorldPopulationTest, ThreePlatformsStartAtTheirPlaces) {
+    struct Expected {
+        const MovingPlatform* platform;
+        glm::vec3 position;
+    };
+    const Expected platforms[] = {{game.platformFerry, {144.0f, -1.2f, 132.0f}},
+                                  {game.platformLift, {-0.77f, 20.0f, -101.62f}},
+                                  {game.platformSlide, {-6.77f, 18.0f, -101.62f}}};
+    for (const Expected& e : platforms) {
+        ASSERT_NE(e.platform, nullptr);
+        expectNear(e.platform->getPosition(), e.position);
+        EXPECT_FALSE(e.platform->isMovingForward()) << "every far end lies below the start on its axis";
+        EXPECT_FALSE(e.platform->isCarrying());
+    }
+}
+
+TEST_F(WorldPopulationTest, TheFrameTurnsAllEyesAlikeAndMovesThePlatforms) {
+    stepFrame(0.5);
+    stepFrame(0.25);
+    const float turned = game.eyes.front()->getRotation().y;
+    for (const Eye* eye : game.eyes) {
+        EXPECT_FLOAT_EQ(eye->getRotation().y, turned);
+        EXPECT_NEAR(eye->getRotation().x, 50.0f, 1e-3f) << "the tilt stays";
+    }
+    EXPECT_NEAR(game.platformFerry->getPosition().x, 144.0f - 3.0f * 0.75f, 1e-3f);
+    EXPECT_NEAR(game.platformLift->getPosition().y, 20.0f - 2.5f * 0.75f, 1e-3f);
+    EXPECT_NEAR(game.platformSlide->getPosition().x, -6.77f - 5.73f * 0.75f, 1e-3f);
 }

@@ -5,8 +5,10 @@
 //
 // Scenarios: behind (the start, behind the crate), hide (hiding and looking around),
 // wireframe (F3), walk (a few steps and a jump), showcase (one of every model near the start,
-// seen from above), shadows (the crate and a tree casting their shadows, seen across the
-// light). Run it from bin/, where the game's asset paths resolve.
+// seen from above), eyes (the cone of the eye on the tree west of the start, on open ground),
+// platform (the crate riding the lift near the start, the slide beside it), shadows (the crate
+// and a tree casting their shadows, seen across the light). Run it from bin/, where the
+// game's asset paths resolve.
 
 #include "app/Camera.hpp"
 #include "app/Frame.hpp"
@@ -66,6 +68,25 @@ void placeShowcase() {
     game.camera->pitch = -12.0f;
 }
 
+// The crate stands in front of the eye on the tree at (-43, -132), facing it across the cone
+// the eye throws onto the ground.
+void placeNearTheCones() {
+    const float x = -50.0f;
+    const float z = -90.0f;
+    game.player->setPosition(glm::vec3(x, game.terrain->heightAt(x, z), z));
+    game.player->setRotation(glm::vec3(0.0f, 180.0f, 0.0f));
+    game.camera->distance = 20.0f;
+    game.camera->pitch = -6.0f;
+}
+
+// The crate dropped onto the lift at its upper end; the platform takes it on as it lands.
+void placeOnTheLift() {
+    game.player->setPosition(glm::vec3(-0.77f, 20.5f, -101.62f));
+    game.player->setRotation(glm::vec3(0.0f, -90.0f, 0.0f));
+    game.camera->distance = 14.0f;
+    game.camera->pitch = -25.0f;
+}
+
 // The shadows fall towards -x and -z; the camera looks across them, along (-1, 0, 1), so
 // they stretch to the right of the crate and of a tree standing ahead.
 void placeShadowCasters() {
@@ -88,8 +109,8 @@ bool savePng(const std::string& path, int width, int height) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: umbra-screenshot <behind|hide|wireframe|walk|showcase|shadows> <output.png> "
-                     "[width height]\n";
+        std::cerr << "usage: umbra-screenshot <behind|hide|wireframe|walk|showcase|eyes|platform|shadows> "
+                     "<output.png> [width height]\n";
         return 2;
     }
     const std::string scenario = argv[1];
@@ -117,6 +138,11 @@ int main(int argc, char** argv) {
         release(GLFW_KEY_W);
     } else if (scenario == "showcase") {
         placeShowcase();
+    } else if (scenario == "eyes") {
+        placeNearTheCones();
+    } else if (scenario == "platform") {
+        placeOnTheLift();
+        step(10);
     } else if (scenario == "shadows") {
         placeShadowCasters();
     } else if (scenario != "behind") {

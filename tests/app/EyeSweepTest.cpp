@@ -1,0 +1,138 @@
+#include "app/EyeSweep.hpp"
+
+#include "app/GameState.hpp"
+#include "render/Shader.hpp"
+#include "world/Eye.hpp"
+
+#include "tests/support/GlContext.hpp"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace {
+
+// Degrees per second about y that an eye turns at clock time t under each choice.
+float expectedTurnRate(SweepChoice choice, double t) {
+    switch (choice) {
+    case SweepChoice::TurnLeft:
+        return 90.0f;
+    case SweepChoice::Swing:
+        return static_cast<float>(90.0 * std::sin(t));
+    case SweepChoice::TurnRight:
+        return -90.0f;
+    case SweepChoice::Drift:
+        return static_cast<float>(-std::cos(70.0 * t));
+    case SweepChoice::Still:
+        return 0.0f;
+    }
+    return 1e9f;
+}
+
+// Three eyes with different headings in the game's list, lit programs to receive their lights.
+class EyeSweepTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = GameState{};
+        createShaders();
+        for (float heading : {0.0f, 120.0f, -75.0f}) {
+            game.eyes.push_back(new Eye({heading, 20, 0}, {50, heading, 0}, glm::vec3(0.4f), glm::vec3(0.0f),
+                                        glm::vec3(1.0f), glm::vec3(1.0f), 1.0f, 0.001f, 0.001f, 20.0f,
+                                        22.0f));
+        }
+    }
+
+    void TearDown() override {
+        for (Eye* eye : game.eyes) {
+            delete eye;
+        }
+        for (Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCubemap, game.shaderWater,
+                               game.shaderDepth, game.shaderText, game.shaderCoin}) {
+            delete shader;
+        }
+    }
+
+    // Sweeps once at the given clock time and returns each eye's change of heading.
+    std::vector<float> sweepAt(double seconds, float deltaTime) {
+        std::vector<float> before;
+        for (const Eye* eye : game.eyes) {
+            before.push_back(eye->getRotation().y);
+        }
+        glfwSetTime(seconds);
+        game.deltaTime = deltaTime;
+        sweepEyes();
+        std::vector<float> turned;
+        for (size_t i = 0; i < game.eyes.size(); ++i) {
+            turned.push_back(game.eyes[i]->getRotation().y - before[i]);
+        }
+        return turned;
+    }
+
+    GlContext context;
+};
+
+} // namespace
+
+TEST_F(EyeSweepTest, AllEyesShareOneChoicePerWholeSecond) {
+    std::set<SweepChoice> seen;
+    int changes = 0;
+    SweepChoice previous = sweepChoiceAt(1.0);
+    for (int second = 1; second <= 40; ++second) {
+        const SweepChoice choice = sweepChoiceAt(second + 0.01);
+        EXPECT_EQ(sweepChoiceAt(second + 0.99), choice) << "second " << second;
+        changes += choice != previous ? 1 : 0;
+        previous = choice;
+        seen.insert(choice);
+
+        for (double t : {second + 0.3, second + 0.8}) {
+            const std::vector<float> turned = sweepAt(t, 0.1f);
+            // The clock runs on while the sweep reads it: the turn lies between the rates at
+            // the time set and the time after the sweep.
+            const float atSet = expectedTurnRate(choice, t) * 0.1f;
+            const float atEnd = expectedTurnRate(choice, glfwGetTime()) * 0.1f;
+            for (size_t i = 0; i < turned.size(); ++i) {
+                EXPECT_GE(turned[i], std::min(atSet, atEnd) - 1e-3f) << "eye " << i << " at " << t;
+                EXPECT_LE(turned[i], std::max(atSet, atEnd) + 1e-3f) << "eye " << i << " at " << t;
+                EXPECT_NEAR(turned[i], turned[0], 1e-3f) << "all eyes turn alike";
+            }
+        }
+    }
+    EXPECT_EQ(seen.size(), 5u) << "every way of sweeping comes up";
+    EXPECT_GT(changes, 10) << "the choice is redrawn as the seconds pass";
+    for (const Eye* eye : game.eyes) {
+        EXPECT_NEAR(eye->getRotation().x, 50.0f, 1e-3f) << "the eyes only turn about the vertical";
+    }
+}
+
+TEST_F(EyeSweepTest, AStillSecondLeavesEveryEyeAndLightAsItWas) {
+    int stillSecond = 1;
+    while (sweepChoiceAt(stillSecond) != SweepChoice::Still) {
+        ASSERT_LT(++stillSecond, 1000);
+    }
+    // A direction no turn could produce, to see that nothing is sent.
+    const GLuint program = game.shaderModel->program;
+    const std::string name = game.eyes[1]->getLight().uniformPrefix + ".direction";
+    glUseProgram(program);
+    glUniform3f(glGetUniformLocation(program, name.c_str()), 7.0f, 7.0f, 7.0f);
+    glUseProgram(0);
+
+    for (float turned : sweepAt(stillSecond + 0.5, 0.5f)) {
+        EXPECT_EQ(turned, 0.0f);
+    }
+    glm::vec3 sent(0.0f);
+    glGetUniformfv(program, glGetUniformLocation(program, name.c_str()), &sent.x);
+    EXPECT_EQ(sent, glm::vec3(7.0f));
+
+    // The next turning second sends the new direction.
+    int turningSecond = stillSecond + 1;
+    while (sweepChoiceAt(turningSecond) == SweepChoice::Still) {
+        ++turningSecond;
+    }
+    sweepAt(turningSecond + 0.5, 0.5f);
+    glGetUniformfv(program, glGetUniformLocation(program, name.c_str()), &sent.x);
+    EXPECT_NE(sent, glm::vec3(7.0f));
+}
