@@ -3,6 +3,7 @@
 #include "app/Camera.hpp"
 #include "app/EyeSweep.hpp"
 #include "app/FrameProfile.hpp"
+#include "app/GameFlow.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
 #include "app/Window.hpp"
@@ -103,11 +104,16 @@ void runFrame() {
     movePlayer();
     movePlatforms();
     updateCamera();
+    collectCoins();
+    checkEyes();
     sweepEyes();
     setScreenClipPlane();
     measurePass(FramePass::Shadow, drawShadowPass);
     bindShadowUniforms();
-    frameProfile.triangles = measurePass(FramePass::Screen, drawScreenPass);
+    const unsigned int triangles = measurePass(FramePass::Screen, drawScreenPass);
+    frameProfile.triangles = triangles;
+    measurePass(FramePass::Hud, [triangles] { drawHud(triangles); });
+    showEndOfGame();
     game.window->swapBuffers();
 }
 

@@ -4,6 +4,7 @@
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
 #include "app/Window.hpp"
+#include "audio/SoundSystem.hpp"
 #include "render/DirectionalLight.hpp"
 #include "render/Frustum.hpp"
 #include "render/Light.hpp"
@@ -12,6 +13,7 @@
 #include "render/Shader.hpp"
 #include "render/ShadowMap.hpp"
 #include "render/Terrain.hpp"
+#include "render/Text2D.hpp"
 #include "world/Entity.hpp"
 #include "world/Eye.hpp"
 #include "world/MovingPlatform.hpp"
@@ -65,7 +67,10 @@ void initialize() {
     createWorld();
     createPlayerAndCoins();
     initCamera();
+    game.soundSystem = new SoundSystem();
+    game.soundSystem->playMusic();
     game.shadowMap = new ShadowMap();
+    game.text = new Text2D(*game.shaderText, game.screenWidth, game.screenHeight);
     setGlobalGlState();
 }
 
@@ -76,6 +81,8 @@ void shutdown() {
     destroy(game.directionalLight);
     destroy(game.pointLight1);
     destroy(game.pointLight2);
+    destroy(game.soundSystem);
+    destroy(game.text);
 
     destroy(game.player);
     destroyAll(game.coins);

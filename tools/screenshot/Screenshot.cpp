@@ -6,9 +6,11 @@
 // Scenarios: behind (the start, behind the crate), hide (hiding and looking around),
 // wireframe (F3), walk (a few steps and a jump), showcase (one of every model near the start,
 // seen from above), eyes (the cone of the eye on the tree west of the start, on open ground),
-// platform (the crate riding the lift near the start, the slide beside it), shadows (the crate
-// and a tree casting their shadows, seen across the light). Run it from bin/, where the
-// game's asset paths resolve.
+// platform (the crate riding the lift near the start, the slide beside it), help (F1), stats
+// (F6, F7, F8: frame rate, triangles, objects), status (a switch's message), won (ten coins at
+// the boat), lost (seen by an eye), drowned (in the sea), shadows (the crate and a tree casting
+// their shadows, seen across the light). Run it from bin/, where the game's asset paths
+// resolve.
 
 #include "app/Camera.hpp"
 #include "app/Frame.hpp"
@@ -18,6 +20,7 @@
 #include "app/Window.hpp"
 #include "render/Terrain.hpp"
 #include "world/Entity.hpp"
+#include "world/Eye.hpp"
 #include "world/Player.hpp"
 
 #include <GL/glew.h>
@@ -46,6 +49,10 @@ void press(int key) {
 }
 void release(int key) {
     keyCallback(game.window->handle, key, 0, GLFW_RELEASE, 0);
+}
+void tap(int key) {
+    press(key);
+    release(key);
 }
 
 Entity* standOnGround(Model* model, float x, float z, float lift, float scale, float yaw) {
@@ -79,6 +86,17 @@ void placeNearTheCones() {
     game.camera->pitch = -6.0f;
 }
 
+// The crate where the eye's gaze meets the ground, seen by it at the next frame.
+void placeInTheCone(const Eye& eye) {
+    glm::vec3 point = eye.getPosition();
+    const glm::vec3 gaze = glm::normalize(eye.getLight().direction);
+    while (point.y > game.terrain->heightAt(point.x, point.z)) {
+        point += 0.25f * gaze;
+    }
+    game.player->setPosition(point);
+    game.camera->distance = 20.0f;
+}
+
 // The crate dropped onto the lift at its upper end; the platform takes it on as it lands.
 void placeOnTheLift() {
     game.player->setPosition(glm::vec3(-0.77f, 20.5f, -101.62f));
@@ -109,8 +127,8 @@ bool savePng(const std::string& path, int width, int height) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: umbra-screenshot <behind|hide|wireframe|walk|showcase|eyes|platform|shadows> "
-                     "<output.png> [width height]\n";
+        std::cerr << "usage: umbra-screenshot <behind|hide|wireframe|walk|showcase|eyes|platform|help|stats|"
+                     "status|won|lost|drowned|shadows> <output.png> [width height]\n";
         return 2;
     }
     const std::string scenario = argv[1];
@@ -143,6 +161,23 @@ int main(int argc, char** argv) {
     } else if (scenario == "platform") {
         placeOnTheLift();
         step(10);
+    } else if (scenario == "help") {
+        tap(GLFW_KEY_F1);
+    } else if (scenario == "stats") {
+        tap(GLFW_KEY_F6);
+        tap(GLFW_KEY_F7);
+        tap(GLFW_KEY_F8);
+    } else if (scenario == "status") {
+        tap(GLFW_KEY_F10);
+    } else if (scenario == "won") {
+        game.coinsCollected = 10;
+        const glm::vec3 boat = game.boat->getPosition();
+        game.player->setPosition(
+            glm::vec3(boat.x + 6.0f, game.terrain->heightAt(boat.x + 6.0f, boat.z), boat.z));
+    } else if (scenario == "lost") {
+        placeInTheCone(*game.eyes.at(6));
+    } else if (scenario == "drowned") {
+        game.player->drowned = true;
     } else if (scenario == "shadows") {
         placeShadowCasters();
     } else if (scenario != "behind") {

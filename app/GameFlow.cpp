@@ -1,0 +1,238 @@
+#include "app/GameFlow.hpp"
+
+#include "app/Camera.hpp"
+#include "app/GameState.hpp"
+#include "audio/SoundSystem.hpp"
+#include "render/SpotLight.hpp"
+#include "render/Text2D.hpp"
+#include "world/Entity.hpp"
+#include "world/Eye.hpp"
+#include "world/Player.hpp"
+#include "world/WorldPopulation.hpp"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
+namespace {
+
+constexpr float kCoinReach = 2.5f;
+constexpr int kCoinsNeeded = 10;
+constexpr float kBoatReach = 12.0f;
+constexpr double kEndMessageSeconds = 5.0;
+
+constexpr glm::vec3 kWhite{1.0f, 1.0f, 1.0f};
+constexpr glm::vec3 kRed{1.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kGreen{0.0f, 1.0f, 0.0f};
+constexpr glm::vec3 kCoinYellow{0.9f, 0.9f, 0.2f};
+
+constexpr float kSmallText = 0.25f;
+constexpr float kLineSpacing = 13.0f;
+
+// The runs of spaces line the arrows up in the game's font.
+const char* const kHelp[] = {
+    "Hi, seems you need some help...",
+    "CONTROLS:",
+    "ESC                  -> exit game",
+    "W,A,S,D           -> move",
+    "SPACE             -> jump",
+    "RMT                 -> hide, look around",
+    "Mouse Wheel  -> zoom in/out",
+    "F1                    -> Help",
+    "F2                    -> Frame Dependency ON/OFF",
+    "F3                    -> Wireframe ON/OFF",
+    "F4                    -> Texture Sampling LINEAR/NEAREST",
+    "F5                    -> MIPMAP Sampling LINEAR/NEAREST/OFF",
+    "F6                    -> Fps ON/OFF",
+    "F7                    -> Triangle Count ON/OFF",
+    "F8                    -> Frustum Culling ON/OFF",
+    "F9                    -> Transparency ON/OFF",
+    "F10                   -> Cheat ON/OFF",
+    "Your goal is to escape the island without being spottet by the eyes",
+    "hanging down the trees. If a light is looking in your direction you",
+    "have to hide to not be spotted.",
+    "To escape the island just find and collect the coins on the ground.",
+    "You can check the amount of collected coins (the amount of necessary",
+    "coins) in the right top corner of the screen.",
+    "If you've collected enough coins just walk to the boat on the beach,",
+    "it will appear if you've selected the coins.",
+    "If you have made it that far, congrats! You've won the game...",
+    "Arguments: width(int), height(int), title(string), fps(int), fullscreen(0/1)",
+};
+
+void drawLine(const HudLine& line) {
+    if (game.text) {
+        game.text->renderText(line.text, line.x, line.y, line.scale, line.colour);
+    }
+}
+
+// The first end of a game fixes the time the restart counts from.
+void markEnd() {
+    if (game.endTime == 0.0) {
+        game.endTime = glfwGetTime();
+    }
+}
+
+bool endMessageShownLongEnough() {
+    return glfwGetTime() - game.endTime > kEndMessageSeconds;
+}
+
+// A player can be caught without an eye's test seeing it, by moving, turning or jumping while
+// the last test had it in a cone; it cannot move any more, so that game is lost too.
+bool lost() {
+    return game.detected || (game.player && (game.player->hasDrowned() || game.player->caught));
+}
+
+} // namespace
+
+void collectCoins() {
+    if (!game.player) {
+        return;
+    }
+    const glm::vec3 player = game.player->getPosition();
+    const auto reached = std::find_if(game.coins.begin(), game.coins.end(), [&](const Entity* coin) {
+        return glm::distance(player, coin->getPosition()) < kCoinReach;
+    });
+    if (reached == game.coins.end()) {
+        return;
+    }
+    delete *reached;
+    game.coins.erase(reached);
+    ++game.coinsCollected;
+}
+
+bool isInCone(glm::vec3 apex, const SpotLight& light, glm::vec3 point) {
+    const glm::vec3 towardsPoint = glm::normalize(point - apex);
+    const glm::vec3 axis = glm::normalize(light.direction);
+    return glm::dot(axis, towardsPoint) >= std::cos(light.outerAngle * Entity::degreesToRadians);
+}
+
+void checkEyes() {
+    if (game.cheat || !game.player) {
+        return;
+    }
+    Player& player = *game.player;
+    bool inSomeCone = false;
+    for (Eye* eye : game.eyes) {
+        if (!isInCone(eye->getPosition(), eye->getLight(), player.getPosition())) {
+            eye->setDiffuse(kWhite);
+            continue;
+        }
+        inSomeCone = true;
+        if (player.hiding) {
+            continue;
+        }
+        eye->setDiffuse(kRed);
+        player.caught = true;
+        if (!game.alarmPlaying) {
+            if (game.soundSystem) {
+                game.soundSystem->playSiren();
+            }
+            game.alarmPlaying = true;
+        }
+        game.detected = true;
+    }
+    player.inCone = inSomeCone;
+}
+
+bool checkWin() {
+    if (game.coinsCollected < kCoinsNeeded || !game.player || !game.boat) {
+        return false;
+    }
+    const glm::vec3 player = game.player->getPosition();
+    const glm::vec3 boat = game.boat->getPosition();
+    if (glm::length(glm::vec2(player.x - boat.x, player.z - boat.z)) >= kBoatReach) {
+        return false;
+    }
+    game.won = true;
+    game.player->escaped = true;
+    return true;
+}
+
+void resetGame() {
+    game.coinsCollected = 0;
+    game.won = false;
+    game.detected = false;
+    game.endTime = 0.0;
+    game.alarmPlaying = false;
+    for (Entity* coin : game.coins) {
+        delete coin;
+    }
+    game.coins.clear();
+    delete game.player;
+    game.player = nullptr;
+}
+
+void restartGame() {
+    resetGame();
+    createPlayerAndCoins();
+    if (game.camera) {
+        game.camera->player = game.player;
+    }
+}
+
+std::vector<HudLine> hudLines(unsigned triangles) {
+    const float width = static_cast<float>(game.screenWidth);
+    const float height = static_cast<float>(game.screenHeight);
+    const float top = height - 72.0f;
+    std::vector<HudLine> lines;
+    lines.push_back(
+        {std::to_string(game.coinsCollected) + "/10", width - 150.0f, height - 60.0f, 1.0f, kCoinYellow});
+    if (game.showHelp) {
+        float y = top;
+        for (const char* line : kHelp) {
+            lines.push_back({line, 10.0f, y, kSmallText, kWhite});
+            y -= kLineSpacing;
+        }
+    }
+    const float now = static_cast<float>(glfwGetTime());
+    if (game.statusDuration >= now - game.statusTime) {
+        lines.push_back({game.statusMessage, 10.0f, top, kSmallText, kWhite});
+    }
+    if (game.showFps) {
+        std::ostringstream fps;
+        fps << "fps: " << std::fixed << std::setprecision(6) << 1.0f / game.frameTime;
+        lines.push_back({fps.str(), 10.0f, height - 20.0f, kSmallText, kWhite});
+    }
+    if (game.showTriangles) {
+        lines.push_back(
+            {"triangles: " + std::to_string(triangles), 10.0f, height - 33.0f, kSmallText, kWhite});
+    }
+    if (game.frustumCulling) {
+        lines.push_back({"objects drawn: " + std::to_string(game.objectsDrawn), 10.0f, height - 46.0f,
+                         kSmallText, kWhite});
+        lines.push_back({"objects total: " + std::to_string(game.objectsTotal), 10.0f, height - 59.0f,
+                         kSmallText, kWhite});
+    }
+    return lines;
+}
+
+void drawHud(unsigned triangles) {
+    for (const HudLine& line : hudLines(triangles)) {
+        drawLine(line);
+    }
+}
+
+void showEndOfGame() {
+    const float middle = static_cast<float>(game.screenHeight / 2);
+    if (checkWin() || game.won) {
+        markEnd();
+        drawLine({"You've Won!!!", 100.0f, middle, 3.0f, kGreen});
+        if (endMessageShownLongEnough()) {
+            restartGame();
+        }
+    }
+    if (lost()) {
+        markEnd();
+        drawLine({"You've Lost!!! ", 100.0f, middle, 2.0f, kRed});
+        const bool drowned = game.player && game.player->hasDrowned();
+        drawLine({drowned ? "You can't swim!" : "You've been detected by an eye!", 100.0f, middle - 50.0f,
+                  1.0f, kRed});
+        if (endMessageShownLongEnough()) {
+            restartGame();
+        }
+    }
+}

@@ -1,0 +1,132 @@
+#include "render/Text2D.hpp"
+
+#include "render/Shader.hpp"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <iostream>
+
+namespace {
+
+constexpr int kFirstCodeAfterAscii = 128;
+constexpr GLsizeiptr kQuadBytes = 6 * 4 * sizeof(float);
+
+Character uploadGlyph(const FT_GlyphSlot glyph, GLuint& texture) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const FT_Bitmap& bitmap = glyph->bitmap;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, static_cast<GLsizei>(bitmap.width),
+                 static_cast<GLsizei>(bitmap.rows), 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.buffer);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    Character character;
+    character.texture = texture;
+    character.size = glm::ivec2(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows));
+    character.bearing = glm::ivec2(glyph->bitmap_left, glyph->bitmap_top);
+    character.advance = static_cast<GLuint>(glyph->advance.x);
+    return character;
+}
+
+} // namespace
+
+void setTextProjection(const Shader& shader, int width, int height) {
+    const glm::mat4 projection =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    shader.use();
+    glUniformMatrix4fv(glGetUniformLocation(shader.program, "projection"), 1, GL_FALSE,
+                       glm::value_ptr(projection));
+    glUseProgram(0);
+}
+
+Text2D::Text2D(const Shader& shader, int screenWidth, int screenHeight, const char* fontPath)
+    : shader_(shader) {
+    setTextProjection(shader, screenWidth, screenHeight);
+    loadGlyphs(fontPath);
+}
+
+Text2D::~Text2D() {
+    for (const auto& entry : glyphs_) {
+        if (entry.second.texture != 0) {
+            glDeleteTextures(1, &entry.second.texture);
+        }
+    }
+    glyphs_.clear();
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+}
+
+void Text2D::loadGlyphs(const char* fontPath) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        std::cout << "ERROR::FREETYPE: Could not init the FreeType Library" << std::endl;
+        library = nullptr;
+    } else if (FT_New_Face(library, fontPath, 0, &face) != 0) {
+        std::cout << "ERROR::FREETYPE: Failed to load the font" << std::endl;
+        face = nullptr;
+    }
+
+    if (face) {
+        FT_Set_Pixel_Sizes(face, 0, pixelHeight);
+        // Glyph rows are tightly packed bytes. Later uploads keep this alignment too.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int code = 0; code < kFirstCodeAfterAscii; ++code) {
+            if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0) {
+                std::cout << "ERROR::FREETYPE: Failed to load Glyph" << std::endl;
+                continue;
+            }
+            glyphs_.emplace(static_cast<char>(code), uploadGlyph(face->glyph, scratchTexture_));
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+        FT_Done_Face(face);
+    }
+    if (library) {
+        FT_Done_FreeType(library);
+    }
+
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, kQuadBytes, nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
+}
+
+void Text2D::renderText(const std::string& text, float x, float y, float scale, glm::vec3 colour) {
+    shader_.use();
+    glUniform3f(glGetUniformLocation(shader_.program, "textColor"), colour.r, colour.g, colour.b);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+
+    for (const char code : text) {
+        // A code without a glyph gets an empty record: it draws nothing and does not advance.
+        const Character& ch = glyphs_[code];
+        const float xpos = x + static_cast<float>(ch.bearing.x) * scale;
+        const float ypos = y - static_cast<float>(ch.size.y - ch.bearing.y) * scale;
+        const float w = static_cast<float>(ch.size.x) * scale;
+        const float h = static_cast<float>(ch.size.y) * scale;
+        const float vertices[6][4] = {
+            {xpos, ypos + h, 0.0f, 0.0f}, {xpos, ypos, 0.0f, 1.0f},     {xpos + w, ypos, 1.0f, 1.0f},
+            {xpos, ypos + h, 0.0f, 0.0f}, {xpos + w, ypos, 1.0f, 1.0f}, {xpos + w, ypos + h, 1.0f, 0.0f},
+        };
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(vertices), vertices);
+        glBindTexture(GL_TEXTURE_2D, ch.texture);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        x += static_cast<float>(ch.advance >> 6) * scale;
+    }
+
+    // The caller's frame continues only once the text is on the screen.
+    glFinish();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}

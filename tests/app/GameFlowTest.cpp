@@ -1,0 +1,441 @@
+#include "app/GameFlow.hpp"
+#include "app/Camera.hpp"
+#include "app/GameState.hpp"
+#include "app/Input.hpp"
+#include "app/Window.hpp"
+#include "audio/SoundSystem.hpp"
+#include "render/Model.hpp"
+#include "render/ScenePasses.hpp"
+#include "render/Text2D.hpp"
+#include "world/Entity.hpp"
+#include "world/Eye.hpp"
+#include "world/Player.hpp"
+
+#include "tests/support/GameFixture.hpp"
+#include "tests/support/OffscreenTarget.hpp"
+
+#include <GLFW/glfw3.h>
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const glm::vec3 kWhite(1.0f, 1.0f, 1.0f);
+const glm::vec3 kRed(1.0f, 0.0f, 0.0f);
+const glm::vec3 kGreen(0.0f, 1.0f, 0.0f);
+const glm::vec3 kYellow(0.9f, 0.9f, 0.2f);
+
+class GameFlowTest : public GameFixture {
+protected:
+    void SetUp() override {
+        // A mixer without a sound card, so that the sirens can be counted.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        GameFixture::SetUp();
+        // The island's own eyes sweep at random; each test hangs the eyes it needs.
+        for (Eye* eye : game.eyes) {
+            delete eye;
+        }
+        game.eyes.clear();
+    }
+
+    // An eye hanging ten units straight above the point, looking straight down: sweeping about
+    // the vertical axis keeps it looking there.
+    Eye* hangEyeAbove(glm::vec3 point) {
+        Eye* eye =
+            new Eye(point + glm::vec3(0.0f, 10.0f, 0.0f), glm::vec3(90.0f, 0.0f, 0.0f), glm::vec3(0.4f),
+                    glm::vec3(0.0f), kWhite, kWhite, 1.0f, 0.001f, 0.001f, 20.0f, 22.0f);
+        game.eyes.push_back(eye);
+        return eye;
+    }
+
+    glm::vec3 playerPosition() const { return game.player->getPosition(); }
+    int sirens() const { return game.soundSystem->sirensStarted(); }
+
+    // Everything the drawing puts on a black screen of the window's size.
+    std::vector<unsigned char> picture(const std::function<void()>& draw) {
+        OffscreenTarget target(game.screenWidth, game.screenHeight);
+        target.clear(0.0f, 0.0f, 0.0f);
+        draw();
+        return target.pixels();
+    }
+
+    std::vector<unsigned char> pictureOf(const std::vector<HudLine>& lines) {
+        return picture([&] {
+            for (const HudLine& line : lines) {
+                game.text->renderText(line.text, line.x, line.y, line.scale, line.colour);
+            }
+        });
+    }
+
+    float middle() const { return static_cast<float>(game.screenHeight / 2); }
+    HudLine wonLine() const { return {"You've Won!!!", 100.0f, middle(), 3.0f, kGreen}; }
+    HudLine lostLine() const { return {"You've Lost!!! ", 100.0f, middle(), 2.0f, kRed}; }
+    HudLine reasonLine(const char* reason) const { return {reason, 100.0f, middle() - 50.0f, 1.0f, kRed}; }
+    std::vector<HudLine> detectedLines() const {
+        return {lostLine(), reasonLine("You've been detected by an eye!")};
+    }
+
+    void expectEndScreen(const std::vector<HudLine>& expected) {
+        const std::vector<unsigned char> shown = picture([] { showEndOfGame(); });
+        EXPECT_TRUE(shown == pictureOf(expected)) << "the end-of-game screen differs";
+    }
+
+    void setClock(double seconds) {
+        clock = seconds;
+        glfwSetTime(seconds);
+    }
+};
+
+bool sameLine(const HudLine& a, const HudLine& b) {
+    return a.text == b.text && a.x == b.x && a.y == b.y && a.scale == b.scale && a.colour == b.colour;
+}
+
+} // namespace
+
+TEST_F(GameFlowTest, OnlyTheFirstCoinInReachIsTakenPerCall) {
+    const glm::vec3 p = playerPosition();
+    std::vector<Entity*> coins = game.coins;
+    coins[2]->setPosition(p + glm::vec3(2.0f, 0.0f, 0.0f));
+    coins[5]->setPosition(p + glm::vec3(0.0f, 0.5f, 0.0f)); // nearer, but later in the list
+    coins[7]->setPosition(p + glm::vec3(0.0f, 0.0f, 2.5f)); // just out of reach
+    const int total = game.objectsTotal;
+
+    collectCoins();
+    EXPECT_EQ(game.coinsCollected, 1);
+    EXPECT_EQ(game.objectsTotal, total - 1);
+    coins.erase(coins.begin() + 2);
+    EXPECT_EQ(game.coins, coins) << "the others keep their order";
+
+    collectCoins();
+    EXPECT_EQ(game.coinsCollected, 2);
+    coins.erase(coins.begin() + 4);
+    EXPECT_EQ(game.coins, coins);
+
+    collectCoins();
+    EXPECT_EQ(game.coinsCollected, 2) << "a coin 2.5 away stays";
+    EXPECT_EQ(game.coins.size(), 8u);
+}
+
+TEST_F(GameFlowTest, TheTenthCoinBringsTheBoatAndTheBoatWinsWithinTwelveAtAnyHeight) {
+    game.coinsCollected = 9;
+    for (size_t i = 1; i < game.coins.size(); ++i) {
+        delete game.coins[i];
+    }
+    game.coins.resize(1);
+    game.coins[0]->setPosition(playerPosition() + glm::vec3(1.0f, 0.0f, 0.0f));
+    const unsigned before = drawScene();
+
+    stepFrame();
+    EXPECT_EQ(game.coinsCollected, 10);
+    EXPECT_TRUE(game.coins.empty());
+    EXPECT_EQ(drawScene(), before - game.modelCoin->triangleCount() + game.modelBoat->triangleCount())
+        << "the boat shows instead of the last coin";
+    EXPECT_FALSE(game.won) << "the player is far from the boat";
+
+    const glm::vec3 boat = game.boat->getPosition();
+    struct Case {
+        int coins;
+        glm::vec3 offset;
+        bool wins;
+    };
+    const Case cases[] = {
+        {10, {11.9f, 0.0f, 0.0f}, true},  {10, {0.0f, 40.0f, -11.9f}, true}, {10, {8.0f, -3.0f, 8.0f}, true},
+        {10, {12.0f, 0.0f, 0.0f}, false}, {10, {9.0f, 0.0f, 9.0f}, false},   {9, {1.0f, 0.0f, 0.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.coins << " coins at " << c.offset.x << ", " << c.offset.y << ", " << c.offset.z);
+        game.coinsCollected = c.coins;
+        game.won = false;
+        game.player->escaped = false;
+        game.player->setPosition(boat + c.offset);
+        EXPECT_EQ(checkWin(), c.wins);
+        EXPECT_EQ(game.won, c.wins);
+        EXPECT_EQ(game.player->escaped, c.wins);
+    }
+}
+
+TEST_F(GameFlowTest, TheConeReachesAnyDistanceUpToItsOuterAngle) {
+    Eye* eye = hangEyeAbove(playerPosition());
+    const glm::vec3 apex = eye->getPosition();
+    const glm::vec3 down(0.0f, -1.0f, 0.0f);
+    for (const float distance : {1.0f, 50.0f, 1000.0f}) {
+        for (const auto& [degrees, inside] :
+             {std::pair{0.0f, true}, {21.9f, true}, {22.1f, false}, {90.0f, false}}) {
+            const float a = degrees * Entity::degreesToRadians;
+            const glm::vec3 point = apex + distance * glm::vec3(std::sin(a), -std::cos(a), 0.0f);
+            EXPECT_EQ(isInCone(apex, eye->getLight(), point), inside)
+                << degrees << " degrees at " << distance;
+        }
+    }
+    EXPECT_FALSE(isInCone(apex, eye->getLight(), apex - 5.0f * down)) << "nothing is seen behind the eye";
+}
+
+TEST_F(GameFlowTest, AnEyeThatSeesThePlayerTurnsRedAndTheAlarmSoundsOncePerGame) {
+    Eye* first = hangEyeAbove(playerPosition());
+    Eye* second = hangEyeAbove(playerPosition() + glm::vec3(0.5f, 0.0f, 0.0f));
+    Eye* elsewhere = hangEyeAbove(playerPosition() + glm::vec3(40.0f, 0.0f, 0.0f));
+    elsewhere->setDiffuse(kRed);
+
+    checkEyes();
+    EXPECT_TRUE(game.detected);
+    EXPECT_TRUE(game.alarmPlaying);
+    EXPECT_TRUE(game.player->caught);
+    EXPECT_TRUE(game.player->inCone);
+    EXPECT_EQ(first->getLight().diffuse, kRed);
+    EXPECT_EQ(second->getLight().diffuse, kRed);
+    EXPECT_EQ(elsewhere->getLight().diffuse, kWhite) << "an eye that does not see the player shines white";
+    EXPECT_EQ(sirens(), 1) << "two eyes, one alarm";
+    checkEyes();
+    EXPECT_EQ(sirens(), 1);
+
+    restartGame();
+    EXPECT_FALSE(game.alarmPlaying);
+    checkEyes();
+    EXPECT_EQ(sirens(), 2) << "the next game sounds the alarm again";
+    EXPECT_TRUE(Mix_Playing(game.soundSystem->musicChannel())) << "the music plays on";
+}
+
+TEST_F(GameFlowTest, AHidingPlayerIsNeverSeenUntilItStopsHiding) {
+    Eye* eye = hangEyeAbove(playerPosition());
+    const glm::vec3 dim(0.3f, 0.3f, 0.3f);
+    eye->setDiffuse(dim);
+    game.player->hiding = true;
+    for (int i = 0; i < 3; ++i) {
+        checkEyes();
+    }
+    EXPECT_TRUE(game.player->inCone);
+    EXPECT_FALSE(game.player->caught);
+    EXPECT_FALSE(game.detected);
+    EXPECT_EQ(eye->getLight().diffuse, dim) << "the light keeps its colour";
+    EXPECT_EQ(sirens(), 0);
+
+    game.player->hiding = false;
+    checkEyes();
+    EXPECT_TRUE(game.detected);
+    EXPECT_EQ(eye->getLight().diffuse, kRed);
+    EXPECT_EQ(sirens(), 1);
+    expectEndScreen(detectedLines());
+}
+
+TEST_F(GameFlowTest, InCheatModeTheEyesIgnoreThePlayerAndTheConeFlagKeepsItsValue) {
+    Eye* eye = hangEyeAbove(playerPosition());
+    game.cheat = true;
+    for (const bool lastValue : {false, true}) {
+        game.player->inCone = lastValue;
+        checkEyes();
+        EXPECT_EQ(game.player->inCone, lastValue);
+    }
+    EXPECT_EQ(eye->getLight().diffuse, kWhite);
+    EXPECT_FALSE(game.detected);
+    EXPECT_FALSE(game.player->caught);
+    EXPECT_EQ(sirens(), 0);
+}
+
+// Cheat switched on while the player hid in a cone: the cone flag stays set, so the first step
+// after hiding catches the player although no eye looks. That game ends like a detection.
+TEST_F(GameFlowTest, APlayerCaughtWithoutAnEyesTestLosesAndTheGameRestarts) {
+    hangEyeAbove(playerPosition());
+    mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+    stepFrame();
+    ASSERT_TRUE(game.player->inCone);
+    ASSERT_FALSE(game.detected);
+    press(GLFW_KEY_F10);
+    release(GLFW_KEY_F10);
+    mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+
+    press(GLFW_KEY_W);
+    stepFrame();
+    release(GLFW_KEY_W);
+    ASSERT_TRUE(game.player->caught);
+    EXPECT_FALSE(game.detected);
+    EXPECT_EQ(sirens(), 0);
+    EXPECT_NEAR(game.endTime, clock, 0.5) << "the game is lost";
+    expectEndScreen(detectedLines());
+
+    stepFrame(5.5);
+    EXPECT_FALSE(game.player->caught) << "a new player";
+    EXPECT_EQ(game.endTime, 0.0);
+    EXPECT_TRUE(game.cheat) << "switches outlive a game";
+
+    const glm::vec3 start = playerPosition();
+    press(GLFW_KEY_W);
+    stepFrame();
+    EXPECT_GT(glm::distance(playerPosition(), start), 0.1f) << "the new player walks";
+}
+
+TEST_F(GameFlowTest, TheLostScreenNamesTheReasonAndTheGameRestartsAfterFiveSeconds) {
+    struct Case {
+        const char* reason;
+        std::function<void()> lose;
+    };
+    const Case cases[] = {
+        {"You've been detected by an eye!", [] { game.detected = true; }},
+        {"You can't swim!", [] { game.player->drowned = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        restartGame();
+        setClock(20.0);
+        c.lose();
+        expectEndScreen({lostLine(), reasonLine(c.reason)});
+        EXPECT_NEAR(game.endTime, 20.0, 0.05);
+
+        const double end = game.endTime;
+        setClock(end + 4.9);
+        showEndOfGame();
+        EXPECT_EQ(game.endTime, end) << "the end message stays";
+        setClock(end + 5.05);
+        showEndOfGame();
+        EXPECT_EQ(game.endTime, 0.0) << "a new game runs";
+        EXPECT_FALSE(game.detected);
+        EXPECT_FALSE(game.player->hasDrowned());
+        EXPECT_EQ(game.camera->player, game.player);
+    }
+}
+
+TEST_F(GameFlowTest, AWinnerSeenBeforeTheRestartShowsBothMessagesAndRestartsOnce) {
+    game.coinsCollected = 10;
+    game.player->setPosition(game.boat->getPosition() + glm::vec3(5.0f, 0.0f, 0.0f));
+    setClock(30.0);
+    expectEndScreen({wonLine()});
+    const double end = game.endTime;
+    EXPECT_NEAR(end, 30.0, 0.05);
+
+    setClock(32.0);
+    game.detected = true;
+    expectEndScreen({wonLine(), lostLine(), reasonLine("You've been detected by an eye!")});
+    EXPECT_EQ(game.endTime, end) << "the first end counts";
+
+    const int total = game.objectsTotal;
+    setClock(end + 5.1);
+    showEndOfGame();
+    EXPECT_FALSE(game.won);
+    EXPECT_FALSE(game.detected);
+    EXPECT_EQ(game.endTime, 0.0) << "the new game has not ended";
+    EXPECT_EQ(game.coinsCollected, 0);
+    EXPECT_EQ(game.coins.size(), 10u);
+    EXPECT_EQ(game.objectsTotal, total);
+    expectEndScreen({});
+}
+
+TEST_F(GameFlowTest, TheHudShowsEveryLineOfItsSwitchesInOrder) {
+    const float w = static_cast<float>(game.screenWidth);
+    const float h = static_cast<float>(game.screenHeight);
+    const char* const help[] = {
+        "Hi, seems you need some help...",
+        "CONTROLS:",
+        "ESC                  -> exit game",
+        "W,A,S,D           -> move",
+        "SPACE             -> jump",
+        "RMT                 -> hide, look around",
+        "Mouse Wheel  -> zoom in/out",
+        "F1                    -> Help",
+        "F2                    -> Frame Dependency ON/OFF",
+        "F3                    -> Wireframe ON/OFF",
+        "F4                    -> Texture Sampling LINEAR/NEAREST",
+        "F5                    -> MIPMAP Sampling LINEAR/NEAREST/OFF",
+        "F6                    -> Fps ON/OFF",
+        "F7                    -> Triangle Count ON/OFF",
+        "F8                    -> Frustum Culling ON/OFF",
+        "F9                    -> Transparency ON/OFF",
+        "F10                   -> Cheat ON/OFF",
+        "Your goal is to escape the island without being spottet by the eyes",
+        "hanging down the trees. If a light is looking in your direction you",
+        "have to hide to not be spotted.",
+        "To escape the island just find and collect the coins on the ground.",
+        "You can check the amount of collected coins (the amount of necessary",
+        "coins) in the right top corner of the screen.",
+        "If you've collected enough coins just walk to the boat on the beach,",
+        "it will appear if you've selected the coins.",
+        "If you have made it that far, congrats! You've won the game...",
+        "Arguments: width(int), height(int), title(string), fps(int), fullscreen(0/1)",
+    };
+
+    game.coinsCollected = 7;
+    game.showHelp = true;
+    game.showFps = true;
+    game.showTriangles = true;
+    game.frustumCulling = true;
+    game.frameTime = 0.25f;
+    game.objectsDrawn = 12;
+    game.objectsTotal = 48;
+    game.statusMessage = "Cheat: ON";
+    game.statusTime = static_cast<float>(glfwGetTime());
+    game.statusDuration = 2.0f;
+
+    std::vector<HudLine> expected = {{"7/10", w - 150.0f, h - 60.0f, 1.0f, kYellow}};
+    for (int i = 1; i <= 27; ++i) {
+        expected.push_back(
+            {help[i - 1], 10.0f, h - 72.0f - 13.0f * static_cast<float>(i - 1), 0.25f, kWhite});
+    }
+    expected.push_back({"Cheat: ON", 10.0f, h - 72.0f, 0.25f, kWhite});
+    expected.push_back({"fps: 4.000000", 10.0f, h - 20.0f, 0.25f, kWhite});
+    expected.push_back({"triangles: 123456", 10.0f, h - 33.0f, 0.25f, kWhite});
+    expected.push_back({"objects drawn: 12", 10.0f, h - 46.0f, 0.25f, kWhite});
+    expected.push_back({"objects total: 48", 10.0f, h - 59.0f, 0.25f, kWhite});
+
+    const std::vector<HudLine> lines = hudLines(123456);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(sameLine(lines[i], expected[i]))
+            << "line " << i << ": \"" << lines[i].text << "\" at " << lines[i].x << ", " << lines[i].y;
+    }
+    EXPECT_TRUE(picture([] { drawHud(123456); }) == pictureOf(expected)) << "drawHud draws its lines";
+
+    game.showHelp = game.showFps = game.showTriangles = game.frustumCulling = false;
+    game.statusDuration = 0.0f;
+    glfwSetTime(glfwGetTime() + 0.01);
+    ASSERT_EQ(hudLines(0).size(), 1u) << "the coin counter always shows";
+}
+
+TEST_F(GameFlowTest, TheStatusMessageShowsForTwoSecondsAndF1HidesItAtOnce) {
+    const auto shown = [](const std::string& message) {
+        for (const HudLine& line : hudLines(0)) {
+            if (line.text == message) {
+                return true;
+            }
+        }
+        return false;
+    };
+    setClock(10.0);
+    press(GLFW_KEY_F6);
+    release(GLFW_KEY_F6);
+    EXPECT_TRUE(shown("Fps: ON"));
+    setClock(11.95);
+    EXPECT_TRUE(shown("Fps: ON"));
+    setClock(12.05);
+    EXPECT_FALSE(shown("Fps: ON"));
+
+    setClock(20.0);
+    press(GLFW_KEY_F7);
+    release(GLFW_KEY_F7);
+    press(GLFW_KEY_F1);
+    release(GLFW_KEY_F1);
+    setClock(20.01);
+    EXPECT_FALSE(shown("Triangle Count: ON"));
+    EXPECT_TRUE(shown("Hi, seems you need some help..."));
+}
+
+TEST_F(GameFlowTest, TheCounterStartsAgainAtZeroAfterARestart) {
+    game.coins[0]->setPosition(playerPosition());
+    stepFrame();
+    ASSERT_EQ(game.coinsCollected, 1);
+    EXPECT_EQ(hudLines(0).front().text, "1/10");
+    const bool help = game.showHelp = true;
+    const float distance = game.camera->distance = 9.0f;
+
+    game.detected = true;
+    stepFrame();
+    stepFrame(5.1);
+    EXPECT_EQ(hudLines(0).front().text, "0/10");
+    EXPECT_EQ(game.showHelp, help);
+    EXPECT_EQ(game.camera->distance, distance);
+    EXPECT_EQ(game.camera->player, game.player);
+}
