@@ -2,12 +2,14 @@
 
 #include "app/Camera.hpp"
 #include "app/EyeSweep.hpp"
+#include "app/FrameProfile.hpp"
 #include "app/GameFlow.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
 #include "app/Window.hpp"
 #include "render/ScenePasses.hpp"
 #include "render/Shader.hpp"
+#include "render/ShadowMap.hpp"
 #include "render/Water.hpp"
 #include "render/WaterFrameBuffers.hpp"
 #include "world/MovingPlatform.hpp"
@@ -61,6 +63,29 @@ void setWaterClipPlane(float a, float b, float c, float d) {
 
 float waterHeight() {
     return game.water->height();
+}
+
+void returnToScreen() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glUseProgram(0);
+    glViewport(0, 0, game.screenWidth, game.screenHeight);
+}
+
+// Culling front faces keeps the lit faces of closed objects out of the map, so they never
+// shadow themselves.
+void drawShadowPass() {
+    game.waterFrameBuffers->unbindCurrentFrameBuffer();
+    glCullFace(GL_FRONT);
+    game.shadowMap->beginShadowPass();
+    drawShadowCasters();
+    returnToScreen();
+    clearScreen();
+    glCullFace(GL_BACK);
+}
+
+void bindShadowUniforms() {
+    game.shadowMap->bindShadowMap(*game.shaderModel, 2);
+    game.shadowMap->bindShadowMap(*game.shaderTerrain, 5);
 }
 
 } // namespace
@@ -136,11 +161,14 @@ void runFrame() {
     collectCoins();
     checkEyes();
     sweepEyes();
-    renderReflectionPass();
-    renderRefractionPass();
+    measurePass(FramePass::Reflection, renderReflectionPass);
+    measurePass(FramePass::Refraction, renderRefractionPass);
     releaseWaterClipPlane();
-    const unsigned int triangles = drawScreenPass();
-    drawHud(triangles);
+    measurePass(FramePass::Shadow, drawShadowPass);
+    bindShadowUniforms();
+    const unsigned int triangles = measurePass(FramePass::Screen, drawScreenPass);
+    frameProfile.triangles = triangles;
+    measurePass(FramePass::Hud, [triangles] { drawHud(triangles); });
     showEndOfGame();
     game.window->swapBuffers();
 }

@@ -11,6 +11,7 @@
 #include "render/Model.hpp"
 #include "render/PointLight.hpp"
 #include "render/Shader.hpp"
+#include "render/ShadowMap.hpp"
 #include "render/Skybox.hpp"
 #include "render/Terrain.hpp"
 #include "render/Text2D.hpp"
@@ -73,11 +74,13 @@ void initialize() {
     game.skybox = new Skybox();
     game.soundSystem = new SoundSystem();
     game.soundSystem->playMusic();
+    game.shadowMap = new ShadowMap();
     game.text = new Text2D(*game.shaderText, game.screenWidth, game.screenHeight);
     setGlobalGlState();
 }
 
 void shutdown() {
+    destroy(game.shadowMap);
     destroy(game.camera);
     destroy(game.frustum);
     destroy(game.directionalLight);

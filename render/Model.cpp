@@ -131,6 +131,9 @@ unsigned int Model::drawLines(const Shader& shader) {
 }
 
 unsigned int Model::drawMeshes(const Shader& shader, bool lines) {
+    // A two-sided model puts back the culling state it found: the shadow pass culls front
+    // faces, the colour passes back faces.
+    const GLboolean cullingWasOn = glIsEnabled(GL_CULL_FACE);
     if (!cullFaces) {
         glDisable(GL_CULL_FACE);
     }
@@ -141,9 +144,8 @@ unsigned int Model::drawMeshes(const Shader& shader, bool lines) {
             mesh.draw(shader);
         }
     }
-    if (!cullFaces) {
+    if (!cullFaces && cullingWasOn) {
         glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
     }
     return triangleCount();
 }

@@ -392,6 +392,34 @@ TEST(Model, CullingChoiceAndWireFrameTwin) {
     EXPECT_LT(lines, filled / 2);
 }
 
+// The shadow pass culls front faces and a test may have culling off: a two-sided model
+// puts back whatever it found, for the caster drawn after it.
+TEST(Model, TwoSidedDrawPutsBackTheCullingStateFound) {
+    GlContext context;
+    TempDir dir;
+    const std::string path = writeQuadModel(dir);
+    Model twoSided(path.c_str(), false, false);
+    SamplerProgram program(dir);
+    const struct {
+        bool on;
+        GLenum face;
+    } states[] = {{true, GL_FRONT}, {true, GL_BACK}, {false, GL_FRONT}, {false, GL_BACK}};
+    for (const auto& state : states) {
+        if (state.on) {
+            glEnable(GL_CULL_FACE);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        glCullFace(state.face);
+        twoSided.draw(program.shader);
+        twoSided.drawLines(program.shader);
+        EXPECT_EQ(glIsEnabled(GL_CULL_FACE), state.on ? GL_TRUE : GL_FALSE);
+        GLint mode = 0;
+        glGetIntegerv(GL_CULL_FACE_MODE, &mode);
+        EXPECT_EQ(mode, static_cast<GLint>(state.face));
+    }
+}
+
 TEST(Model, EveryGameModelImportsWithTexturedMeshes) {
     GlContext context;
     for (const char* path :

@@ -9,8 +9,9 @@
 // platform (the crate riding the lift near the start, the slide beside it), sea (the bay ahead
 // of the start, seen from its shore), moon (the open sea and the sky towards the moon, from the
 // west coast), help (F1), stats (F6, F7, F8: frame rate, triangles, objects), status (a switch's
-// message), won (ten coins at the boat), lost (seen by an eye), drowned (in the sea). Run it from
-// bin/, where the game's asset paths resolve.
+// message), won (ten coins at the boat), lost (seen by an eye), drowned (in the sea), shadows
+// (the crate and a tree casting their shadows, seen across the light). Run it from bin/, where
+// the game's asset paths resolve.
 
 #include "app/Camera.hpp"
 #include "app/Frame.hpp"
@@ -124,6 +125,15 @@ void standAtShore(float x, float z, float headingDegrees, float aboveSea, float 
     game.camera->distance = distance;
 }
 
+// The shadows fall towards -x and -z; the camera looks across them, along (-1, 0, 1), so
+// they stretch to the right of the crate and of a tree standing ahead.
+void placeShadowCasters() {
+    game.player->setRotation(glm::vec3(0.0f, -45.0f, 0.0f));
+    game.trees.push_back(standOnGround(game.modelTree, -7.0f, -126.0f, 0.0f, 18.0f, 0.0f));
+    game.camera->distance = 12.0f;
+    game.camera->pitch = -30.0f;
+}
+
 bool savePng(const std::string& path, int width, int height) {
     std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 3));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -139,8 +149,7 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         std::cerr << "usage: umbra-screenshot "
                      "<behind|hide|wireframe|walk|showcase|eyes|platform|sea|moon|help|stats|status|won|lost|"
-                     "drowned> "
-                     "<output.png> [width height]\n";
+                     "drowned|shadows> <output.png> [width height]\n";
         return 2;
     }
     const std::string scenario = argv[1];
@@ -194,6 +203,8 @@ int main(int argc, char** argv) {
         placeInTheCone(*game.eyes.at(6));
     } else if (scenario == "drowned") {
         game.player->drowned = true;
+    } else if (scenario == "shadows") {
+        placeShadowCasters();
     } else if (scenario != "behind") {
         std::cerr << "unknown scenario " << scenario << "\n";
         shutdown();
