@@ -3,12 +3,15 @@
 #include "app/GameState.hpp"
 #include "render/Frustum.hpp"
 #include "render/Shader.hpp"
+#include "render/ShadowMap.hpp"
 #include "render/Skybox.hpp"
 #include "render/Terrain.hpp"
 #include "world/Entity.hpp"
 #include "world/Eye.hpp"
 #include "world/MovingPlatform.hpp"
 #include "world/Player.hpp"
+
+#include <GL/glew.h>
 
 #include <array>
 
@@ -33,6 +36,16 @@ std::array<MovingPlatform*, 3> platforms() {
     return {game.platformFerry, game.platformLift, game.platformSlide};
 }
 
+// The terrain's own textures take units 0 to 4 and leave them empty; the entities drawn after it
+// still read their shadows from unit 2.
+void restoreModelShadowMap() {
+    if (game.shadowMap) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, game.shadowMap->getDepthTexture());
+        glActiveTexture(GL_TEXTURE0);
+    }
+}
+
 } // namespace
 
 unsigned int drawScene() {
@@ -48,6 +61,7 @@ unsigned int drawScene() {
     }
     if (game.terrain) {
         triangles += game.wireframe ? game.terrain->drawLines() : game.terrain->draw(*game.shaderTerrain);
+        restoreModelShadowMap();
     }
     if (game.skybox) {
         triangles += game.wireframe ? game.skybox->drawLines() : game.skybox->draw();

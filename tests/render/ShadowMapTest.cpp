@@ -224,7 +224,8 @@ TEST_F(ShadowMapTest, TheMapHoldsTheFarSideOfTheCasters) {
 }
 
 // After a frame the model and terrain programs hold the map's unit and this frame's matrix;
-// the coin program gets neither. Unit 5 keeps the map; unit 2 lost it to the terrain's draw.
+// the coin program gets neither. The terrain's draw empties units 0 to 4, so the scene pass binds
+// the map on unit 2 again for the entities drawn after the terrain.
 TEST_F(ShadowMapTest, AFrameHandsTheMapToTheModelAndTerrainPrograms) {
     stepFrame();
     const glm::mat4 expected = expectedLightSpace(game.player->getPosition());
@@ -240,7 +241,8 @@ TEST_F(ShadowMapTest, AFrameHandsTheMapToTheModelAndTerrainPrograms) {
         }
     }
     EXPECT_EQ(textureOnUnit(5), static_cast<GLint>(game.shadowMap->getDepthTexture()));
-    EXPECT_EQ(textureOnUnit(2), 0);
+    drawScene();
+    EXPECT_EQ(textureOnUnit(2), static_cast<GLint>(game.shadowMap->getDepthTexture()));
 
     EXPECT_EQ(integerState(GL_FRAMEBUFFER_BINDING), 0);
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
@@ -260,7 +262,7 @@ TEST_F(ShadowMapTest, ACastersShadowDarkensTheGroundOnlyInsideTheMap) {
     for (Entity* patch : game.grass) {
         delete patch;
     }
-    game.grass.clear(); // grass drawn after the terrain finds no map on unit 2
+    game.grass.clear(); // keeps the patch of ground bare
     stepFrame();
     const glm::vec3 start = game.player->getPosition();
     glm::vec3 patch = start + glm::vec3(-5.0f, 0.0f, 10.0f);
@@ -313,8 +315,8 @@ TEST_F(ShadowMapTest, ACastersShadowDarkensTheGroundOnlyInsideTheMap) {
     delete caster;
 }
 
-// Entities drawn after the terrain find texture 0 on unit 2, which reads depth 0 everywhere:
-// they are drawn lit, not as if the whole island stood over them.
+// A model drawn with texture 0 on the map's unit (which reads depth 0 everywhere) is drawn lit,
+// not as if the whole island stood over it.
 TEST_F(ShadowMapTest, AModelWithoutTheMapOnItsUnitIsLit) {
     stepFrame();
     OffscreenTarget target(320, 240);
