@@ -18,9 +18,10 @@ struct Vertex {
 };
 static_assert(sizeof(Vertex) == 32, "vertices are uploaded as tightly packed floats");
 
-// Enables and describes the three attributes of Vertex for the bound vertex array and
-// array buffer.
-void describeVertexAttributes();
+// Uploads an indexed vertex list into a new vertex array with its vertex and element buffers,
+// in the layout of Vertex; leaves no vertex array or array buffer bound.
+void uploadIndexedVertices(const std::vector<Vertex>& vertices, const std::vector<unsigned int>& indices,
+                           GLuint& vertexArray, GLuint& vertexBuffer, GLuint& elementBuffer);
 
 struct MeshTexture {
     GLuint id = 0;

@@ -45,8 +45,18 @@ constexpr CoinPlace kCoins[] = {
     {-104, -101, false, 18}, {-50, -101, false, 18},
 };
 
+// An eye hangs from a branch 20 up and 9 towards -x of its tree's base and looks 50 degrees
+// down, towards +z before it starts to sweep.
+constexpr glm::vec3 kEyeHanging{-9.0f, 20.0f, 0.0f};
+constexpr glm::vec3 kEyeTilt{50.0f, 0.0f, 0.0f};
+
+constexpr glm::vec3 kNoRotation{0.0f};
+constexpr glm::vec3 kUnitScale{1.0f};
+
+} // namespace
+
 // A calm, dark sea two units below the island's zero level, reaching far past the terrain.
-WaterParameters sea() {
+WaterParameters islandSea() {
     WaterParameters sea;
     sea.position = glm::vec3(0.0f, -2.0f, 0.0f);
     sea.colour = glm::vec3(0.0f, 0.1f, 0.3f);
@@ -64,16 +74,6 @@ WaterParameters sea() {
     return sea;
 }
 
-// An eye hangs from a branch 20 up and 9 towards -x of its tree's base and looks 50 degrees
-// down, towards +z before it starts to sweep.
-constexpr glm::vec3 kEyeHanging{-9.0f, 20.0f, 0.0f};
-constexpr glm::vec3 kEyeTilt{50.0f, 0.0f, 0.0f};
-
-constexpr glm::vec3 kNoRotation{0.0f};
-constexpr glm::vec3 kUnitScale{1.0f};
-
-} // namespace
-
 void loadModels() {
     game.modelBox = new Model("../models/box/box.obj", false, true);
     game.modelTree = new Model("../models/tree2/tree.obj", false, false);
@@ -85,7 +85,7 @@ void loadModels() {
 
 void createWorld() {
     game.terrain = Terrain::getInstance();
-    game.water = new Water(sea());
+    game.water = new Water(islandSea());
     // The ferry crosses the sea at water level, the lift rises from the water to height 20 and
     // the slide runs at height 18 between the lift and x = -104.
     game.platformFerry =

@@ -1,5 +1,7 @@
 #pragma once
 
+struct WaterParameters;
+
 // Loads the six models the island's entities share.
 void loadModels();
 
@@ -9,3 +11,6 @@ void createWorld();
 
 // A new player at the start and ten fresh coins; also the second half of every restart.
 void createPlayerAndCoins();
+
+// The sea around the island: its height, colour and waves.
+WaterParameters islandSea();

@@ -3,6 +3,7 @@
 #include "app/GameState.hpp"
 #include "render/Shader.hpp"
 #include "render/WaterFrameBuffers.hpp"
+#include "world/WorldPopulation.hpp"
 
 #include "tests/support/GlContext.hpp"
 #include "tests/support/OffscreenTarget.hpp"
@@ -15,25 +16,6 @@
 #include <cmath>
 
 namespace {
-
-// The game's own sea.
-WaterParameters sea() {
-    WaterParameters sea;
-    sea.position = glm::vec3(0.0f, -2.0f, 0.0f);
-    sea.colour = glm::vec3(0.0f, 0.1f, 0.3f);
-    sea.distortionStrength = 0.05f;
-    sea.waveLength = 10.0f;
-    sea.waveSpeed = 0.025f;
-    sea.bumpDivisor = 0.5f;
-    sea.shininess = 64.0f;
-    sea.shineDamper = 1.0f;
-    sea.distortionRange = 8.0f;
-    sea.transparencyRange = 0.7f;
-    sea.specularRange = 0.5f;
-    sea.halfWaterColorRange = 25.0f;
-    sea.cornerExtents.fill(500.0f);
-    return sea;
-}
 
 class WaterTest : public ::testing::Test {
 protected:
@@ -203,7 +185,7 @@ TEST_F(WaterTest, MagnificationFilterFollowsTheSwitchAndMinificationStaysLinear)
 }
 
 TEST_F(WaterTest, RipplesAdvanceWithTheClockAndWrapAfterFortySeconds) {
-    Water water(sea());
+    Water water(islandSea());
     EXPECT_EQ(water.moveFactor(), 0.0f);
     game.deltaTime = 1.0f;
     water.draw();
@@ -234,7 +216,7 @@ TEST_F(WaterTest, TheQuadHasItsCornersAndAlwaysCountsTwoTriangles) {
         {{1, 2, 3, 4, 5, 6, 7, 8}},
     };
     for (const Case& c : cases) {
-        WaterParameters parameters = sea();
+        WaterParameters parameters = islandSea();
         parameters.cornerExtents = c.extents;
         Water water(parameters);
         const auto& e = c.extents;
@@ -247,7 +229,7 @@ TEST_F(WaterTest, TheQuadHasItsCornersAndAlwaysCountsTwoTriangles) {
 }
 
 TEST_F(WaterTest, ConstantsAreSentOnceAtConstruction) {
-    Water water(sea());
+    Water water(islandSea());
     EXPECT_EQ(water.height(), -2.0f);
     const GLuint program = game.shaderWater->program;
     const struct {
@@ -275,7 +257,7 @@ TEST_F(WaterTest, ConstantsAreSentOnceAtConstruction) {
 }
 
 TEST_F(WaterTest, DrawSamplesItsFiveTexturesAndUnbindsThem) {
-    Water water(sea());
+    Water water(islandSea());
     water.draw();
     GLint active = 0, current = -1;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
@@ -300,7 +282,7 @@ TEST_F(WaterTest, DrawSamplesItsFiveTexturesAndUnbindsThem) {
 // The reflection target holds red in its upper half and blue in its lower half, the
 // refraction target green over a floor at a set distance from the camera.
 TEST_F(WaterTest, FresnelMixesTheMirroredReflectionAndTheRefraction) {
-    Water water(sea());
+    Water water(islandSea());
     const WaterFrameBuffers& targets = *game.waterFrameBuffers;
     const float near = 0.1f, far = 300.0f;
     const glm::mat4 projection = glm::perspective(glm::radians(70.0f), 4.0f / 3.0f, near, far);
