@@ -6,6 +6,7 @@
 #include "render/Water.hpp"
 #include "world/Entity.hpp"
 #include "world/Eye.hpp"
+#include "world/IslandPlaces.hpp"
 #include "world/MovingPlatform.hpp"
 #include "world/Player.hpp"
 
@@ -13,37 +14,9 @@
 
 namespace {
 
-struct GroundPoint {
-    float x;
-    float z;
-};
-
-// Every tree has an eye hanging from it.
-constexpr GroundPoint kTrees[] = {
-    {180, 40},   {158, 9},     {175, -40},  {140, -80},  {91, -160}, {55, -125},
-    {-43, -132}, {-101, -175}, {-138, -93}, {-150, -14}, {-132, 42},
-};
-
-// Patches 12 and 20 stand on the same spot.
-constexpr GroundPoint kGrass[] = {
-    {0, -127},  {156, 126},  {-151, 18}, {-173, -128}, {-120, -138}, {-66, -162}, {91, -98},
-    {94, -144}, {148, 4},    {126, -63}, {184, -12},   {-206, 21},   {8, -158},   {161, -120},
-    {205, 54},  {-134, -52}, {189, -89}, {-134, -90},  {-202, 55},   {-206, 21},
-};
-
-struct CoinPlace {
-    float x;
-    float z;
-    bool onGround; // hovers one unit above the ground; otherwise y is fixed
-    float y;
-};
-
-// The last three are out of jumping reach: the lift's upper end and the slide's track.
-constexpr CoinPlace kCoins[] = {
-    {180, 30, true, 0},      {187, 4, true, 0},      {115, -74, true, 0}, {84, -165, true, 0},
-    {-59, -159, true, 0},    {-139, -14, true, 0},   {-180, 80, true, 0}, {-0.77f, -101, false, 20},
-    {-104, -101, false, 18}, {-50, -101, false, 18},
-};
+// Out of jumping reach: the lift's upper end and the slide's track.
+constexpr glm::vec3 kRaisedCoins[] = {
+    {-0.77f, 20.0f, -101.0f}, {-104.0f, 18.0f, -101.0f}, {-50.0f, 18.0f, -101.0f}};
 
 // An eye hangs from a branch 20 up and 9 towards -x of its tree's base and looks 50 degrees
 // down, towards +z before it starts to sweep.
@@ -94,8 +67,9 @@ void createWorld() {
         new MovingPlatform({-0.77f, 20.0f, -101.62f}, 3.0f, MovingPlatform::Y, 2.5f, 0.0f, -1.2f);
     game.platformSlide =
         new MovingPlatform({-6.77f, 18.0f, -101.62f}, 3.0f, MovingPlatform::X, 5.73f, 1.0f, -104.0f);
-    game.boat = new Entity(game.modelBoat, glm::vec3(0.0f, -90.0f, 0.0f), glm::vec3(0.065f), 8.0f, -90.0f);
-    for (const GroundPoint& tree : kTrees) {
+    game.boat = new Entity(game.modelBoat, glm::vec3(0.0f, -90.0f, 0.0f), glm::vec3(0.065f), kBoatPlace.x,
+                           kBoatPlace.z);
+    for (const GroundPoint& tree : kTreePlaces) {
         const glm::vec3 base(tree.x, game.terrain->heightAt(tree.x, tree.z), tree.z);
         game.trees.push_back(new Entity(game.modelTree, base, kNoRotation, glm::vec3(18.0f)));
     }
@@ -106,16 +80,18 @@ void createWorld() {
         game.eyes.push_back(eye);
         eye->translate(kEyeHanging, 1.0f);
     }
-    for (const GroundPoint& patch : kGrass) {
+    for (const GroundPoint& patch : kGrassPlaces) {
         game.grass.push_back(new Entity(game.modelGrass, kNoRotation, kUnitScale, patch.x, patch.z));
     }
 }
 
 void createPlayerAndCoins() {
-    game.player = new Player(kNoRotation, kUnitScale, 0.0f, -139.0f);
-    for (const CoinPlace& coin : kCoins) {
-        const float y = coin.onGround ? game.terrain->heightAt(coin.x, coin.z) + 1.0f : coin.y;
-        game.coins.push_back(
-            new Entity(game.modelCoin, glm::vec3(coin.x, y, coin.z), kNoRotation, glm::vec3(0.08f)));
+    game.player = new Player(kNoRotation, kUnitScale, kPlayerStart.x, kPlayerStart.z);
+    for (const GroundPoint& coin : kGroundCoinPlaces) {
+        const glm::vec3 place(coin.x, game.terrain->heightAt(coin.x, coin.z) + 1.0f, coin.z);
+        game.coins.push_back(new Entity(game.modelCoin, place, kNoRotation, glm::vec3(0.08f)));
+    }
+    for (const glm::vec3& place : kRaisedCoins) {
+        game.coins.push_back(new Entity(game.modelCoin, place, kNoRotation, glm::vec3(0.08f)));
     }
 }

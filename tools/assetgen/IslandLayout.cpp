@@ -1,24 +1,41 @@
 #include "assetgen/IslandLayout.hpp"
 
+#include "world/IslandPlaces.hpp"
+
+#include <cstddef>
+
+namespace {
+
+IslandPoint point(GroundPoint place) {
+    return {place.x, place.z};
+}
+
+template <std::size_t N> std::vector<IslandPoint> points(const GroundPoint (&places)[N]) {
+    std::vector<IslandPoint> result;
+    for (const GroundPoint& place : places) {
+        result.push_back(point(place));
+    }
+    return result;
+}
+
+// Bare ground around the camp and every tree's roots.
+std::vector<IslandPoint> dirtClearings() {
+    std::vector<IslandPoint> clearings = {{0, -136}};
+    for (const GroundPoint& tree : kTreePlaces) {
+        clearings.push_back(point(tree));
+    }
+    return clearings;
+}
+
+} // namespace
+
 const GamePlaces& gamePlaces() {
     static const GamePlaces places{
-        {0.0f, -139.0f},
-        {{180, 30}, {187, 4}, {115, -74}, {84, -165}, {-59, -159}, {-139, -14}, {-180, 80}},
-        {{180, 40},
-         {158, 9},
-         {175, -40},
-         {140, -80},
-         {91, -160},
-         {55, -125},
-         {-43, -132},
-         {-101, -175},
-         {-138, -93},
-         {-150, -14},
-         {-132, 42}},
-        {{0, -127},  {156, 126},  {-151, 18}, {-173, -128}, {-120, -138}, {-66, -162}, {91, -98},
-         {94, -144}, {148, 4},    {126, -63}, {184, -12},   {-206, 21},   {8, -158},   {161, -120},
-         {205, 54},  {-134, -52}, {189, -89}, {-134, -90},  {-202, 55},   {-206, 21}},
-        {8.0f, -90.0f},
+        point(kPlayerStart),
+        points(kGroundCoinPlaces),
+        points(kTreePlaces),
+        points(kGrassPlaces),
+        point(kBoatPlace),
         {-0.77f, -101.62f},
         {-104.0f, -101.62f},
         132.0f,
@@ -105,18 +122,7 @@ const IslandDesign& islandDesign() {
               {-162, 114},
               {-134, 132}}},
         },
-        {{0, -136},
-         {180, 40},
-         {158, 9},
-         {175, -40},
-         {140, -80},
-         {91, -160},
-         {55, -125},
-         {-43, -132},
-         {-101, -175},
-         {-138, -93},
-         {-150, -14},
-         {-132, 42}},
+        dirtClearings(),
     };
     return design;
 }
