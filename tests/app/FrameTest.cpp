@@ -19,6 +19,16 @@ protected:
         openGameWindow(320, 240);
     }
     void TearDown() override { shutdown(); }
+
+    // Replaces the bare window with the whole game.
+    void startWholeGame() {
+        shutdown();
+        game = GameState{};
+        game.screenWidth = 320;
+        game.screenHeight = 240;
+        game.fullscreen = false;
+        initialize();
+    }
 };
 
 } // namespace
@@ -45,12 +55,7 @@ TEST_F(FrameTest, FrameDependentModeStepsExactlyOneSecond) {
 }
 
 TEST_F(FrameTest, AFrameClearsToTheNightColourAndDrawsTheIsland) {
-    shutdown();
-    game = GameState{};
-    game.screenWidth = 320;
-    game.screenHeight = 240;
-    game.fullscreen = false;
-    initialize();
+    startWholeGame();
     runFrame();
     GLfloat clear[4] = {};
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
@@ -74,12 +79,7 @@ TEST_F(FrameTest, EscapeEndsTheLoop) {
 }
 
 TEST_F(FrameTest, StartupLeavesTheGlobalGlState) {
-    shutdown();
-    game = GameState{};
-    game.screenWidth = 320;
-    game.screenHeight = 240;
-    game.fullscreen = false;
-    initialize();
+    startWholeGame();
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     EXPECT_TRUE(glIsEnabled(GL_CLIP_DISTANCE0));

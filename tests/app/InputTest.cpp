@@ -7,6 +7,7 @@
 #include "world/Player.hpp"
 
 #include "tests/support/GameFixture.hpp"
+#include "tests/support/GlQueries.hpp"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -16,14 +17,6 @@
 #include <vector>
 
 namespace {
-
-GLint textureParameter(GLuint texture, GLenum parameter) {
-    GLint value = 0;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return value;
-}
 
 GLuint firstTexture(const Model* model) {
     return model->meshes.at(0).textures.at(0).id;

@@ -5,6 +5,7 @@
 #include "render/TextureLoading.hpp"
 
 #include "tests/support/GlContext.hpp"
+#include "tests/support/GlQueries.hpp"
 #include "tests/support/OffscreenTarget.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -135,14 +136,6 @@ GLint boundTexture(GLenum unit) {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
     glActiveTexture(static_cast<GLenum>(previous));
     return texture;
-}
-
-GLint textureParameter(GLuint texture, GLenum parameter) {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    GLint value = 0;
-    glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return value;
 }
 
 int litPixels(const OffscreenTarget& target) {

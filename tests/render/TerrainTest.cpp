@@ -4,6 +4,7 @@
 #include "render/Shader.hpp"
 
 #include "tests/support/GlContext.hpp"
+#include "tests/support/GlQueries.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -71,14 +72,6 @@ GLint boundTexture(GLenum unit) {
     GLint texture = -1;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
     return texture;
-}
-
-GLint textureParameter(GLuint texture, GLenum parameter) {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    GLint value = 0;
-    glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return value;
 }
 
 } // namespace

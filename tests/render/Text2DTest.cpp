@@ -2,6 +2,7 @@
 #include "render/Shader.hpp"
 
 #include "tests/support/GlContext.hpp"
+#include "tests/support/GlQueries.hpp"
 #include "tests/support/OffscreenTarget.hpp"
 
 #include <GL/glew.h>
@@ -73,14 +74,6 @@ GLint levelParameter(GLuint texture, GLenum parameter) {
     GLint value = 0;
     glBindTexture(GL_TEXTURE_2D, texture);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, parameter, &value);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return value;
-}
-
-GLint textureParameter(GLuint texture, GLenum parameter) {
-    GLint value = 0;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
     glBindTexture(GL_TEXTURE_2D, 0);
     return value;
 }

@@ -6,6 +6,7 @@
 #include "world/WorldPopulation.hpp"
 
 #include "tests/support/GlContext.hpp"
+#include "tests/support/GlQueries.hpp"
 #include "tests/support/OffscreenTarget.hpp"
 
 #include <GL/glew.h>
@@ -39,13 +40,6 @@ protected:
         GLint value = 0;
         glBindTexture(GL_TEXTURE_2D, texture);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, parameter, &value);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        return value;
-    }
-    GLint textureParameter(GLuint texture, GLenum parameter) const {
-        GLint value = 0;
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
         glBindTexture(GL_TEXTURE_2D, 0);
         return value;
     }
