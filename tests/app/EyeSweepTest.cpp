@@ -13,6 +13,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -31,6 +32,23 @@ float expectedTurnRate(SweepChoice choice, double t) {
         return 0.0f;
     }
     return 1e9f;
+}
+
+// The least and the most an eye can turn in a step of deltaTime when the sweep reads the clock
+// somewhere between from and to: GLFW's clock runs on after it is set. The drift's rate swings
+// every 0.09 s, so the rates are sampled every tenth of a millisecond, not only at the two
+// ends; the choice itself changes when a whole second passes in between.
+std::pair<float, float> turnsReadBetween(double from, double to, float deltaTime) {
+    float least = 1e9f;
+    float most = -1e9f;
+    const int samples = 2 + static_cast<int>((to - from) / 0.0001);
+    for (int i = 0; i <= samples; ++i) {
+        const double t = from + (to - from) * i / samples;
+        const float turn = expectedTurnRate(sweepChoiceAt(t), t) * deltaTime;
+        least = std::min(least, turn);
+        most = std::max(most, turn);
+    }
+    return {least, most};
 }
 
 // Three eyes with different headings in the game's list, lit programs to receive their lights.
@@ -90,13 +108,10 @@ TEST_F(EyeSweepTest, AllEyesShareOneChoicePerWholeSecond) {
 
         for (double t : {second + 0.3, second + 0.8}) {
             const std::vector<float> turned = sweepAt(t, 0.1f);
-            // The clock runs on while the sweep reads it: the turn lies between the rates at
-            // the time set and the time after the sweep.
-            const float atSet = expectedTurnRate(choice, t) * 0.1f;
-            const float atEnd = expectedTurnRate(choice, glfwGetTime()) * 0.1f;
+            const auto [least, most] = turnsReadBetween(t, glfwGetTime(), 0.1f);
             for (size_t i = 0; i < turned.size(); ++i) {
-                EXPECT_GE(turned[i], std::min(atSet, atEnd) - 1e-3f) << "eye " << i << " at " << t;
-                EXPECT_LE(turned[i], std::max(atSet, atEnd) + 1e-3f) << "eye " << i << " at " << t;
+                EXPECT_GE(turned[i], least - 1e-3f) << "eye " << i << " at " << t;
+                EXPECT_LE(turned[i], most + 1e-3f) << "eye " << i << " at " << t;
                 EXPECT_NEAR(turned[i], turned[0], 1e-3f) << "all eyes turn alike";
             }
         }

@@ -33,15 +33,26 @@ protected:
 
 } // namespace
 
+// GLFW's clock runs on after it is set: a frame reads a time between the time set and a reading
+// taken after the frame's timing step.
 TEST_F(FrameTest, DeltaTimeComesFromTheClock) {
+    constexpr float rounding = 1e-5f;
     glfwSetTime(2.0);
     updateFrameTiming();
-    EXPECT_NEAR(game.deltaTime, 2.0f, 1e-3f) << "the first step counts from GLFW's start";
+    const double firstRead = glfwGetTime();
+    EXPECT_GE(game.deltaTime, 2.0f - rounding) << "the first step counts from GLFW's start";
+    EXPECT_LE(game.deltaTime, firstRead + rounding);
+    const float first = game.currentFrame;
+
     glfwSetTime(2.25);
     updateFrameTiming();
-    EXPECT_NEAR(game.currentFrame, 2.25f, 1e-3f);
+    const double secondRead = glfwGetTime();
+    EXPECT_GE(game.currentFrame, 2.25f - rounding);
+    EXPECT_LE(game.currentFrame, secondRead + rounding);
     EXPECT_EQ(game.lastFrame, game.currentFrame);
-    EXPECT_NEAR(game.deltaTime, 0.25f, 1e-3f);
+    EXPECT_EQ(game.deltaTime, game.currentFrame - first);
+    EXPECT_GE(game.deltaTime, 2.25f - firstRead - rounding);
+    EXPECT_LE(game.deltaTime, secondRead - 2.0 + rounding);
     EXPECT_EQ(game.frameTime, game.deltaTime);
 }
 
@@ -50,8 +61,10 @@ TEST_F(FrameTest, FrameDependentModeStepsExactlyOneSecond) {
     game.lastFrame = 4.0f;
     glfwSetTime(4.125);
     updateFrameTiming();
+    const double read = glfwGetTime();
     EXPECT_EQ(game.deltaTime, 1.0f);
-    EXPECT_NEAR(game.frameTime, 0.125f, 1e-3f) << "the frame-rate display keeps the real length";
+    EXPECT_GE(game.frameTime, 0.125f - 1e-5f) << "the frame-rate display keeps the real length";
+    EXPECT_LE(game.frameTime, read - 4.0 + 1e-5);
 }
 
 TEST_F(FrameTest, AFrameClearsToTheNightColourAndDrawsTheIsland) {

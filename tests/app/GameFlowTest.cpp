@@ -90,6 +90,23 @@ protected:
         clock = seconds;
         glfwSetTime(seconds);
     }
+
+    // Steps one frame whose clock stands well past five seconds after the end of the game,
+    // however long the frame that ended it took.
+    void stepPastTheEndMessage() { stepFrame(game.endTime + 5.5 - clock); }
+
+    // Runs showEndOfGame with the clock set some seconds after the end. GLFW's clock runs on
+    // while the frame draws, so the time it reads lies between the time set and the time after.
+    struct EndCheck {
+        bool restarted;
+        double latest; // seconds after the end, read after the call
+    };
+    EndCheck showEndOfGameAt(double secondsAfterEnd) {
+        const double end = game.endTime;
+        setClock(end + secondsAfterEnd);
+        showEndOfGame();
+        return {game.endTime != end, glfwGetTime() - end};
+    }
 };
 
 bool sameLine(const HudLine& a, const HudLine& b) {
@@ -252,16 +269,16 @@ TEST_F(GameFlowTest, APlayerCaughtWithoutAnEyesTestLosesAndTheGameRestarts) {
 
     press(GLFW_KEY_W);
     stepFrame();
+    const double afterStep = glfwGetTime();
     release(GLFW_KEY_W);
     ASSERT_TRUE(game.player->caught);
     EXPECT_FALSE(game.detected);
     EXPECT_EQ(sirens(), 0);
-    EXPECT_NEAR(game.endTime, clock, 0.5) << "the game is lost";
+    EXPECT_GE(game.endTime, clock) << "the game is lost in this step";
+    EXPECT_LE(game.endTime, afterStep);
     expectEndScreen(detectedLines());
 
-    // Well past five seconds: the frame that ended the game read the clock some way into its
-    // own rendering.
-    stepFrame(7.0);
+    stepPastTheEndMessage();
     EXPECT_FALSE(game.player->caught) << "a new player";
     EXPECT_EQ(game.endTime, 0.0);
     EXPECT_TRUE(game.cheat) << "switches outlive a game";
@@ -287,15 +304,15 @@ TEST_F(GameFlowTest, TheLostScreenNamesTheReasonAndTheGameRestartsAfterFiveSecon
         setClock(20.0);
         c.lose();
         expectEndScreen({lostLine(), reasonLine(c.reason)});
-        EXPECT_NEAR(game.endTime, 20.0, 0.05);
+        EXPECT_GE(game.endTime, 20.0);
+        EXPECT_LE(game.endTime, glfwGetTime());
 
-        const double end = game.endTime;
-        setClock(end + 4.7); // the margin leaves time for drawing the message before the test
-        showEndOfGame();
-        EXPECT_EQ(game.endTime, end) << "the end message stays";
-        setClock(end + 5.05);
-        showEndOfGame();
-        EXPECT_EQ(game.endTime, 0.0) << "a new game runs";
+        const EndCheck early = showEndOfGameAt(4.7);
+        if (early.latest <= 5.0) {
+            EXPECT_FALSE(early.restarted) << "the end message stays for five seconds";
+        }
+        EXPECT_TRUE(showEndOfGameAt(5.05).restarted) << "a new game runs";
+        EXPECT_EQ(game.endTime, 0.0);
         EXPECT_FALSE(game.detected);
         EXPECT_FALSE(game.player->hasDrowned());
         EXPECT_EQ(game.camera->player, game.player);
@@ -308,7 +325,8 @@ TEST_F(GameFlowTest, AWinnerSeenBeforeTheRestartShowsBothMessagesAndRestartsOnce
     setClock(30.0);
     expectEndScreen({wonLine()});
     const double end = game.endTime;
-    EXPECT_NEAR(end, 30.0, 0.05);
+    EXPECT_GE(end, 30.0);
+    EXPECT_LE(end, glfwGetTime());
 
     setClock(32.0);
     game.detected = true;
@@ -410,17 +428,28 @@ TEST_F(GameFlowTest, TheStatusMessageShowsForTwoSecondsAndF1HidesItAtOnce) {
     press(GLFW_KEY_F6);
     release(GLFW_KEY_F6);
     EXPECT_TRUE(shown("Fps: ON"));
-    setClock(11.95);
-    EXPECT_TRUE(shown("Fps: ON"));
-    setClock(12.05);
-    EXPECT_FALSE(shown("Fps: ON"));
+    // The HUD reads the clock somewhere between the time set and the time after the reading;
+    // the message's age is certain only on the side of two seconds that both lie on.
+    const double switched = game.statusTime;
+    for (const double age : {1.95, 2.05}) {
+        SCOPED_TRACE(testing::Message() << age << " s after the switch");
+        setClock(switched + age);
+        const bool visible = shown("Fps: ON");
+        const double latestAge = glfwGetTime() - switched;
+        if (latestAge <= 2.0) {
+            EXPECT_TRUE(visible);
+        }
+        if (age > 2.0) {
+            EXPECT_FALSE(visible);
+        }
+    }
 
     setClock(20.0);
     press(GLFW_KEY_F7);
     release(GLFW_KEY_F7);
     press(GLFW_KEY_F1);
     release(GLFW_KEY_F1);
-    setClock(20.01);
+    setClock(game.statusTime + 0.01);
     EXPECT_FALSE(shown("Triangle Count: ON"));
     EXPECT_TRUE(shown("Hi, seems you need some help..."));
 }
@@ -435,7 +464,7 @@ TEST_F(GameFlowTest, TheCounterStartsAgainAtZeroAfterARestart) {
 
     game.detected = true;
     stepFrame();
-    stepFrame(7.0); // well past five seconds, whatever the last frame's own rendering took
+    stepPastTheEndMessage();
     EXPECT_EQ(hudLines(0).front().text, "0/10");
     EXPECT_EQ(game.showHelp, help);
     EXPECT_EQ(game.camera->distance, distance);
