@@ -42,7 +42,7 @@ TEST(GeneratorOutputTest, TwoRunsWriteIdenticalFiles) {
         ASSERT_FALSE(run.timedOut);
         ASSERT_EQ(run.exitCode, 0) << run.err;
     }
-    const std::vector<std::string> folders{"models", "textures", "sounds"};
+    const std::vector<std::string> folders{"models", "textures", "sounds", "icons"};
     std::map<std::string, std::string> a = filesUnder(first.path, folders),
                                        b = filesUnder(second.path, folders);
     ASSERT_GE(a.size(), 40u);

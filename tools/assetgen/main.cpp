@@ -1,8 +1,9 @@
-// Writes every model, texture and sound of the game into a runtime folder:
+// Writes every model, texture and sound of the game, and its desktop icon, into a runtime folder:
 //   umbra-assetgen <runtime root>
 // The output depends only on the code: the same bytes on every run.
 #include "assetgen/FigureModels.hpp"
 #include "assetgen/GroundTextures.hpp"
+#include "assetgen/Icon.hpp"
 #include "assetgen/PlantModels.hpp"
 #include "assetgen/PropModels.hpp"
 #include "assetgen/Sky.hpp"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     std::thread sounds([&root] {
         writeSounds(root);
         writeSky(root);
+        writeIcon(root);
     });
     writeTerrainMaps(root);
     writeGroundTextures(root);
