@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+// A client of the X server named by DISPLAY, for tests that watch the game's window from
+// outside the game's process and steer it the way a user or a window manager would. Events
+// are sent to the window itself rather than to whatever has the keyboard focus, so tests that
+// open windows side by side on one server never receive each other's keys.
+class XWindows {
+public:
+    using Window = unsigned long;
+
+    XWindows();
+    ~XWindows();
+    XWindows(const XWindows&) = delete;
+    XWindows& operator=(const XWindows&) = delete;
+
+    bool connected() const { return display != nullptr; }
+
+    // Waits up to timeoutSeconds for a mapped window that matches; checks every 50 ms.
+    std::optional<Window> waitForWindow(const std::function<bool(Window)>& match, double timeoutSeconds);
+
+    // The process that owns a window (_NET_WM_PID), or -1 when it does not say.
+    int processOf(Window window);
+    // _NET_WM_NAME in UTF-8, or WM_NAME when the window has no _NET_WM_NAME.
+    std::string title(Window window);
+    int width(Window window);
+    int height(Window window);
+
+    // A press and a release of the key with that keysym name ("Escape", "F1", "w").
+    void pressKey(Window window, const std::string& keyName);
+    // What a window manager sends when the user clicks the close button (WM_DELETE_WINDOW).
+    void requestClose(Window window);
+
+private:
+    struct _XDisplay* display = nullptr;
+};
+
+// The executable a running process was started from (/proc/<pid>/exe), or "" when unknown.
+std::string executableOf(int pid);
+// The working directory of a running process (/proc/<pid>/cwd), or "" when unknown.
+std::string workingDirectoryOf(int pid);
