@@ -1,0 +1,41 @@
+# Installation and the Debian package.
+#
+#   cmake --install build --prefix P   puts the game under P/lib/umbra-crate (bin/umbra-crate
+#                                      with its asset folders beside bin/), a launcher in P/bin,
+#                                      and a desktop entry with its icon under P/share.
+#   cd build && cpack -G DEB           builds umbra-crate_<version>_<arch>.deb for /usr.
+#
+# The asset folders are copied from the build's runtime tree, not from the sources: shaders,
+# generated assets and the font are installed exactly as the build made and tested them. Only
+# the game is installed; the developer tools stay in the build tree.
+
+set(UMBRA_INSTALL_DIR lib/umbra-crate)
+
+install(TARGETS umbra-crate RUNTIME DESTINATION ${UMBRA_INSTALL_DIR}/bin)
+install(DIRECTORY ${RUNTIME_ROOT}/shader ${RUNTIME_ROOT}/models ${RUNTIME_ROOT}/textures ${RUNTIME_ROOT}/fonts
+    ${RUNTIME_ROOT}/sounds
+    DESTINATION ${UMBRA_INSTALL_DIR})
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/umbra-crate.in ${CMAKE_BINARY_DIR}/packaging/umbra-crate @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/umbra-crate DESTINATION bin)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/umbra-crate.desktop DESTINATION share/applications)
+install(FILES ${RUNTIME_ROOT}/icons/umbra-crate.png DESTINATION share/icons/hicolor/256x256/apps)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME umbra-crate)
+set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VENDOR "Umbra Crate developers")
+set(CPACK_PACKAGE_CONTACT "Umbra Crate developers <developers@umbra-crate.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small 3D stealth game on a night island")
+set(CPACK_PACKAGE_DESCRIPTION "Steer a crate across an island at night without being caught in the cones of
+light of the eyes that hang from the trees. Collect ten coins, some of them only
+reachable from moving platforms, and reach the boat that then shows up on the
+beach. Needs OpenGL 3.3.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# The dependencies are read from the libraries the game links (dpkg-shlibdeps), so they are
+# the runtime packages, never the -dev packages the build used. The font is shipped.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
