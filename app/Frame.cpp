@@ -150,17 +150,22 @@ void updateFrameTiming() {
     }
 }
 
-void runFrame() {
+EndOfGameMessages updateGame() {
     updateFrameTiming();
     glfwPollEvents();
     processInput();
-    clearScreen();
     movePlayer();
     movePlatforms();
     updateCamera();
     collectCoins();
     checkEyes();
     sweepEyes();
+    return updateEndOfGame();
+}
+
+void runFrame() {
+    const EndOfGameMessages endOfGame = updateGame();
+    clearScreen();
     measurePass(FramePass::Reflection, renderReflectionPass);
     measurePass(FramePass::Refraction, renderRefractionPass);
     releaseWaterClipPlane();
@@ -169,7 +174,7 @@ void runFrame() {
     const unsigned int triangles = measurePass(FramePass::Screen, drawScreenPass);
     frameProfile.triangles = triangles;
     measurePass(FramePass::Hud, [triangles] { drawHud(triangles); });
-    showEndOfGame();
+    drawEndOfGame(endOfGame);
     game.window->swapBuffers();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/GameFlow.hpp"
+
 #include <glm/glm.hpp>
 
 class Camera;
@@ -8,7 +10,14 @@ class Camera;
 // every frame advances by exactly one second's worth.
 void updateFrameTiming();
 
-// One whole frame: timing, input, simulation, the passes and the buffer swap.
+// Everything a frame does to the game, in the frame's order, without drawing: timing, events
+// and the held keys, the player, the platforms, the camera and its view upload, coins, eyes,
+// the eye sweep and the end-of-game rules. The real frame and every headless run (tests,
+// tools, the scripted player) call this one function, so they cannot drift apart. Returns the
+// end messages the frame shows.
+EndOfGameMessages updateGame();
+
+// One whole frame: updateGame, then the passes, the texts and the buffer swap.
 void runFrame();
 
 // Runs frames until the window is asked to close.

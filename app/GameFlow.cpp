@@ -216,23 +216,39 @@ void drawHud(unsigned triangles) {
     }
 }
 
-void showEndOfGame() {
-    const float middle = static_cast<float>(game.screenHeight / 2);
+EndOfGameMessages updateEndOfGame() {
+    EndOfGameMessages messages;
     if (checkWin() || game.won) {
         markEnd();
-        drawLine({"You've Won!!!", 100.0f, middle, 3.0f, kGreen});
+        messages.won = true;
         if (endMessageShownLongEnough()) {
             restartGame();
         }
     }
+    // After a restart for the win the new game has not lost.
     if (lost()) {
         markEnd();
-        drawLine({"You've Lost!!! ", 100.0f, middle, 2.0f, kRed});
-        const bool drowned = game.player && game.player->hasDrowned();
-        drawLine({drowned ? "You can't swim!" : "You've been detected by an eye!", 100.0f, middle - 50.0f,
-                  1.0f, kRed});
+        messages.lost = true;
+        messages.drowned = game.player && game.player->hasDrowned();
         if (endMessageShownLongEnough()) {
             restartGame();
         }
     }
+    return messages;
+}
+
+void drawEndOfGame(const EndOfGameMessages& messages) {
+    const float middle = static_cast<float>(game.screenHeight / 2);
+    if (messages.won) {
+        drawLine({"You've Won!!!", 100.0f, middle, 3.0f, kGreen});
+    }
+    if (messages.lost) {
+        drawLine({"You've Lost!!! ", 100.0f, middle, 2.0f, kRed});
+        drawLine({messages.drowned ? "You can't swim!" : "You've been detected by an eye!", 100.0f,
+                  middle - 50.0f, 1.0f, kRed});
+    }
+}
+
+void showEndOfGame() {
+    drawEndOfGame(updateEndOfGame());
 }

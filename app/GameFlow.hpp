@@ -37,5 +37,17 @@ struct HudLine {
 std::vector<HudLine> hudLines(unsigned triangles);
 // Draws the HUD; triangles is the screen pass's count.
 void drawHud(unsigned triangles);
-// The won and lost messages, and the restart more than five seconds after the end.
+// The end messages a frame shows, decided by the end-of-game rules before a restart clears
+// the state they come from.
+struct EndOfGameMessages {
+    bool won = false;
+    bool lost = false;
+    bool drowned = false; // the reason shown under the lost message
+};
+
+// The end-of-game rules: the win test, the time of the first end and the restart more than
+// five seconds after it. Returns the messages to draw for this frame.
+EndOfGameMessages updateEndOfGame();
+void drawEndOfGame(const EndOfGameMessages& messages);
+// Both of the above: the rules, then their messages.
 void showEndOfGame();

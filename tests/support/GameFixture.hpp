@@ -1,18 +1,24 @@
 #pragma once
 
+#include "tools/driver/GameDriver.hpp"
+
 #include <gtest/gtest.h>
 
+#include <optional>
+
 // The whole game started in a small window (real window, callbacks, shaders, assets), shut
-// down after the test. Frames are stepped with a set clock.
+// down after the test. Frames are stepped with a set clock through the game driver.
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // Advances GLFW's clock by the step and runs one real frame.
-    void stepFrame(double seconds = 1.0 / 30.0);
-    void press(int key);
-    void release(int key);
+    void stepFrame(double seconds = 1.0 / 30.0) { driver->step(1, seconds); }
+    void press(int key) { driver->press(key); }
+    void release(int key) { driver->release(key); }
+    void setClock(double seconds) { driver->setClock(seconds); }
+    double clock() const { return driver->clock(); }
 
-    double clock = 1.0;
+    std::optional<GameDriver> driver;
 };

@@ -10,6 +10,7 @@
 #include "app/FrameProfile.hpp"
 #include "app/GameState.hpp"
 #include "app/Startup.hpp"
+#include "tools/driver/GameDriver.hpp"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -48,16 +49,12 @@ struct Figures {
     }
 };
 
-double frameClock = 1.0;
-
 // One frame a thirtieth of a second after the last, finished before the clock stops.
-double timedFrame() {
-    frameClock += 1.0 / 30.0;
-    glfwSetTime(frameClock);
+double timedFrame(GameDriver& driver) {
     frameProfile.seconds = {};
     frameProfile.runs = {};
     const Clock::time_point start = Clock::now();
-    runFrame();
+    driver.step();
     glFinish();
     return millisecondsSince(start);
 }
@@ -75,14 +72,15 @@ int main(int argc, char** argv) {
     glFinish();
     const double startUpMilliseconds = millisecondsSince(startUp);
 
+    GameDriver driver(1.0);
     frameProfile.enabled = true;
     for (int i = 0; i < warmUpFrames; ++i) {
-        timedFrame();
+        timedFrame(driver);
     }
     std::vector<Figures> passes(framePassCount);
     Figures wholeFrame;
     for (int i = 0; i < frames; ++i) {
-        wholeFrame.add(timedFrame());
+        wholeFrame.add(timedFrame(driver));
         for (int pass = 0; pass < framePassCount; ++pass) {
             if (frameProfile.runs[pass] > 0) {
                 passes[pass].add(frameProfile.seconds[pass] * 1000.0);

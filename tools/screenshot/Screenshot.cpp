@@ -14,13 +14,12 @@
 // the game's asset paths resolve.
 
 #include "app/Camera.hpp"
-#include "app/Frame.hpp"
 #include "app/GameState.hpp"
-#include "app/Input.hpp"
 #include "app/Startup.hpp"
 #include "app/Window.hpp"
 #include "render/Terrain.hpp"
 #include "render/Water.hpp"
+#include "tools/driver/GameDriver.hpp"
 #include "world/Entity.hpp"
 #include "world/Eye.hpp"
 #include "world/Player.hpp"
@@ -36,27 +35,6 @@
 #include <vector>
 
 namespace {
-
-double clock = 1.0;
-
-void step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        clock += 1.0 / 30.0;
-        glfwSetTime(clock);
-        runFrame();
-    }
-}
-
-void press(int key) {
-    keyCallback(game.window->handle, key, 0, GLFW_PRESS, 0);
-}
-void release(int key) {
-    keyCallback(game.window->handle, key, 0, GLFW_RELEASE, 0);
-}
-void tap(int key) {
-    press(key);
-    release(key);
-}
 
 Entity* standOnGround(Model* model, float x, float z, float lift, float scale, float yaw) {
     const float y = game.terrain->heightAt(x, z) + lift;
@@ -157,43 +135,46 @@ int main(int argc, char** argv) {
     game.screenHeight = argc > 4 ? std::atoi(argv[4]) : 540;
     game.fullscreen = false;
     initialize();
-    step(2);
+    // The clock as the program would read it a moment after start-up: the first frame's step
+    // counts from GLFW's start.
+    GameDriver driver;
+    driver.setClock(1.0);
+    driver.step(2);
 
     if (scenario == "hide") {
-        mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+        driver.pressMouse(GLFW_MOUSE_BUTTON_RIGHT);
         for (int i = 1; i <= 8; ++i) {
-            cursorPosCallback(game.window->handle, 400.0 + i * 150.0, 300.0 - i * 8.0);
-            step(1);
+            driver.moveCursor(400.0 + i * 150.0, 300.0 - i * 8.0);
+            driver.step(1);
         }
     } else if (scenario == "wireframe") {
-        press(GLFW_KEY_F3);
-        release(GLFW_KEY_F3);
+        driver.tap(GLFW_KEY_F3);
     } else if (scenario == "walk") {
-        press(GLFW_KEY_W);
-        step(12);
-        press(GLFW_KEY_SPACE);
-        step(3);
-        release(GLFW_KEY_SPACE);
-        release(GLFW_KEY_W);
+        driver.press(GLFW_KEY_W);
+        driver.step(12);
+        driver.press(GLFW_KEY_SPACE);
+        driver.step(3);
+        driver.release(GLFW_KEY_SPACE);
+        driver.release(GLFW_KEY_W);
     } else if (scenario == "showcase") {
         placeShowcase();
     } else if (scenario == "eyes") {
         placeNearTheCones();
     } else if (scenario == "platform") {
         placeOnTheLift();
-        step(10);
+        driver.step(10);
     } else if (scenario == "sea") {
         standAtShore(0.0f, -120.0f, 0.0f, 0.5f, -14.0f, 9.0f);
     } else if (scenario == "moon") {
         standAtShore(-150.0f, -60.0f, -90.0f, -1.0f, -8.0f, 7.0f);
     } else if (scenario == "help") {
-        tap(GLFW_KEY_F1);
+        driver.tap(GLFW_KEY_F1);
     } else if (scenario == "stats") {
-        tap(GLFW_KEY_F6);
-        tap(GLFW_KEY_F7);
-        tap(GLFW_KEY_F8);
+        driver.tap(GLFW_KEY_F6);
+        driver.tap(GLFW_KEY_F7);
+        driver.tap(GLFW_KEY_F8);
     } else if (scenario == "status") {
-        tap(GLFW_KEY_F10);
+        driver.tap(GLFW_KEY_F10);
     } else if (scenario == "won") {
         game.coinsCollected = 10;
         const glm::vec3 boat = game.boat->getPosition();
@@ -210,7 +191,7 @@ int main(int argc, char** argv) {
         shutdown();
         return 2;
     }
-    step(2);
+    driver.step(2);
 
     const bool saved = savePng(argv[2], game.screenWidth, game.screenHeight);
     shutdown();

@@ -1,0 +1,59 @@
+#include "tools/driver/GameDriver.hpp"
+
+#include "app/Frame.hpp"
+#include "app/GameState.hpp"
+#include "app/Input.hpp"
+#include "app/Window.hpp"
+
+#include <GLFW/glfw3.h>
+
+GameDriver::GameDriver(double startClock) : now(startClock) {
+    glfwSetTime(now);
+    game.lastFrame = static_cast<float>(now);
+}
+
+GameDriver::GameDriver() : now(glfwGetTime()) {}
+
+void GameDriver::setClock(double seconds) {
+    now = seconds;
+    glfwSetTime(now);
+}
+
+void GameDriver::press(int key) {
+    keyCallback(game.window->handle, key, 0, GLFW_PRESS, 0);
+}
+
+void GameDriver::release(int key) {
+    keyCallback(game.window->handle, key, 0, GLFW_RELEASE, 0);
+}
+
+void GameDriver::tap(int key) {
+    press(key);
+    release(key);
+}
+
+void GameDriver::pressMouse(int button) {
+    mouseButtonCallback(game.window->handle, button, GLFW_PRESS, 0);
+}
+
+void GameDriver::releaseMouse(int button) {
+    mouseButtonCallback(game.window->handle, button, GLFW_RELEASE, 0);
+}
+
+void GameDriver::moveCursor(double x, double y) {
+    cursorPosCallback(game.window->handle, x, y);
+}
+
+void GameDriver::step(int frames, double seconds) {
+    for (int i = 0; i < frames; ++i) {
+        setClock(now + seconds);
+        runFrame();
+    }
+}
+
+void GameDriver::stepHeadless(int frames, double seconds) {
+    for (int i = 0; i < frames; ++i) {
+        setClock(now + seconds);
+        updateGame();
+    }
+}

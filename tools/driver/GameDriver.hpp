@@ -1,0 +1,34 @@
+#pragma once
+
+// Plays the game the way a person at the keyboard does, on a set clock: key and mouse-button
+// presses and cursor motion go through the callbacks the game installs, and every frame is the
+// game's own (drawn, or updated only). Tests, the screenshot and benchmark tools and the
+// scripted player all step the game through this one driver.
+class GameDriver {
+public:
+    // The clock starts at the given time (seconds) and the game's last frame is taken to be
+    // then, so the first step is exactly one frame long.
+    explicit GameDriver(double startClock);
+    // Takes over GLFW's clock where it stands and changes nothing in the game: the first
+    // step counts from the game's own last frame, as in the program.
+    GameDriver();
+
+    double clock() const { return now; }
+    // Moves GLFW's clock; the next frame measures its length from the last frame it saw.
+    void setClock(double seconds);
+
+    void press(int key);
+    void release(int key);
+    void tap(int key);
+    void pressMouse(int button);
+    void releaseMouse(int button);
+    void moveCursor(double x, double y);
+
+    // Advances the clock by the step and runs whole frames (with the passes and the swap).
+    void step(int frames = 1, double seconds = 1.0 / 30.0);
+    // The same frames without drawing: only the game's update.
+    void stepHeadless(int frames = 1, double seconds = 1.0 / 30.0);
+
+private:
+    double now;
+};
