@@ -1,55 +1,19 @@
-#version 330 core
+// The fragment stage of the lit programs: what the lit vertex stage hands over, and shade(),
+// which lights a surface by the moon, the lamps and the eyes' cones.
+// UNSHADOWED: the program has no shadow map, and the moon lights it everywhere.
 out vec4 FragColor;
 
 in vec3 FragPos;
 in vec3 Normal;
 in vec2 TexCoords;
-in vec4 FragPosLightSpace;
 
-struct DirectionalLight {
-    vec3 position;
-    vec3 direction;
-    vec3 ambient;
-    vec3 diffuse;
-    vec3 specular;
-};
+#include "lib/lights.glsl"
 
-struct PointLight {
-    vec3 position;
-    vec3 ambient;
-    vec3 diffuse;
-    vec3 specular;
-    float constant;
-    float linear;
-    float quadratic;
-};
-
-struct SpotLight {
-    vec3 position;
-    vec3 direction;
-    vec3 ambient;
-    vec3 diffuse;
-    vec3 specular;
-    float constant;
-    float linear;
-    float quadratic;
-    float innerAngle; // cosines
-    float outerAngle;
-};
-
-#define NR_DIRECTIONAL_LIGHTS 1
-#define NR_POINT_LIGHTS 4
-#define NR_SPOT_LIGHTS 16
-
-uniform DirectionalLight directionalLights[NR_DIRECTIONAL_LIGHTS];
-uniform PointLight pointLights[NR_POINT_LIGHTS];
-uniform SpotLight spotLights[NR_SPOT_LIGHTS];
-
-uniform sampler2D texture_diffuse1;
-uniform sampler2D texture_specular1;
-uniform float hasSpecularTexture;
-uniform float shininess;
 uniform vec3 viewPos;
+
+#ifndef UNSHADOWED
+#include "lib/moonShadow.glsl"
+#endif
 
 // The eyes' cones must read as white pools in the dark, so they hit harder than their
 // distance alone would allow.
@@ -62,12 +26,6 @@ const float BEAM_WHITENING = 0.6;
 const float BEAM_FLOOR = 0.12;
 // The moon is a little brighter than its light alone, so the island stays readable.
 const float MOON_GAIN = 1.3;
-// Coins are polished metal: a strong sheen even without a specular map.
-const vec3 PLAIN_SPECULAR = vec3(0.6);
-// Coins glint in the dark so that they can be found: a faint glow of their own colour and a
-// bright rim where the surface turns away from the camera.
-const float GLOW = 0.3;
-const float RIM = 0.6;
 
 // Under the moon colours fade towards a cool grey, as the eye sees them at night; the
 // cones and lamps show the true colours.
@@ -104,8 +62,14 @@ float coneFactor(SpotLight light, vec3 toFragment)
     return t * t * (3.0 - 2.0 * t);
 }
 
+// n: unit normal facing the viewer, v: unit vector towards the camera.
 vec3 shade(vec3 albedo, vec3 specularColour, vec3 n, vec3 v, float shine)
 {
+#ifdef UNSHADOWED
+    const float unshadowed = 1.0;
+#else
+    float unshadowed = 1.0 - moonShadow(n);
+#endif
     vec3 colour = vec3(0.0);
     vec3 moonAlbedo = moonlit(albedo);
     vec3 beamAlbedo = mix(albedo, vec3(dot(albedo, LUMA)), BEAM_WHITENING) + BEAM_FLOOR;
@@ -116,8 +80,8 @@ vec3 shade(vec3 albedo, vec3 specularColour, vec3 n, vec3 v, float shine)
         vec3 l = normalize(-light.direction);
         vec3 h = normalize(l + v);
         colour += light.ambient * moonAlbedo;
-        colour += light.diffuse * max(dot(n, l), 0.0) * moonAlbedo;
-        colour += light.specular * pow(max(dot(n, h), 0.0), shine) * specularColour * step(0.0, dot(n, l));
+        colour += unshadowed * light.diffuse * max(dot(n, l), 0.0) * moonAlbedo;
+        colour += unshadowed * light.specular * pow(max(dot(n, h), 0.0), shine) * specularColour * step(0.0, dot(n, l));
     }
     for (int i = 0; i < NR_POINT_LIGHTS; ++i) {
         PointLight light = pointLights[i];
@@ -143,19 +107,4 @@ vec3 shade(vec3 albedo, vec3 specularColour, vec3 n, vec3 v, float shine)
         colour += a * cone * light.specular * pow(max(dot(n, h), 0.0), shine) * specularColour * step(0.0, dot(n, l));
     }
     return colour;
-}
-
-void main()
-{
-    vec3 albedo = texture(texture_diffuse1, TexCoords).rgb;
-    vec3 specularColour = hasSpecularTexture > 0.5 ? texture(texture_specular1, TexCoords).rgb : PLAIN_SPECULAR;
-    vec3 v = normalize(viewPos - FragPos);
-    vec3 n = normalize(Normal);
-    if (!gl_FrontFacing && dot(n, v) < 0.0)
-        n = -n;
-
-    vec3 colour = shade(albedo, specularColour, n, v, max(shininess, 1.0));
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    colour += albedo * (GLOW + RIM * rim);
-    FragColor = vec4(colour, 1.0);
 }

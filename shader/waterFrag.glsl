@@ -5,15 +5,7 @@ in vec4 ClipSpace;
 in vec2 WaveCoords;
 in vec3 ToCamera;
 
-struct DirectionalLight {
-    vec3 position;
-    vec3 direction;
-    vec3 ambient;
-    vec3 diffuse;
-    vec3 specular;
-};
-
-uniform DirectionalLight directionalLights[1];
+#include "lib/lights.glsl"
 
 uniform sampler2D reflectionTexture;
 uniform sampler2D refractionTexture;

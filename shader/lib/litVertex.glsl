@@ -1,4 +1,7 @@
-#version 330 core
+// The vertex stage of the lit programs: world position for the lights, the light-space position
+// for the moon's shadow map, and clip distance 0 against the water's clip plane.
+// TRANSLATED_ONLY: the model matrix only moves the mesh (no turn, no uneven scale), so normals
+// need no inverse transpose.
 layout (location = 0) in vec3 aPos;
 layout (location = 1) in vec3 aNormal;
 layout (location = 2) in vec2 aTexCoords;
@@ -19,7 +22,11 @@ void main()
     vec4 worldPos = model * vec4(aPos, 1.0);
     gl_ClipDistance[0] = dot(worldPos, waterClipPlane);
     FragPos = worldPos.xyz;
+#ifdef TRANSLATED_ONLY
+    Normal = mat3(model) * aNormal;
+#else
     Normal = mat3(transpose(inverse(model))) * aNormal;
+#endif
     TexCoords = aTexCoords;
     FragPosLightSpace = lightSpaceMatrix * worldPos;
     gl_Position = projection * view * worldPos;

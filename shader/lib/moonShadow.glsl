@@ -1,0 +1,49 @@
+// The moon's shadow map, read around the fragment's light-space position.
+in vec4 FragPosLightSpace;
+
+uniform sampler2D shadowMap;
+uniform mat4 lightSpaceMatrix;
+
+// The moon's shadow map covers 200 x 200 units around the player in 4096 x 4096 texels and
+// 300 units of depth; one unit along the light is 1/300 of the depth range.
+const float SHADOW_BIAS = 0.00015;
+const float SHADOW_SLOPE_BIAS = 0.00015;
+// Towards the edges of the map's square the shadows fade out instead of ending at a line.
+const float SHADOW_EDGE_FADE = 0.05;
+// Soft edges: the map is read at sixteen points spread over a disc a few texels wide (about
+// a third of a unit across).
+const float SHADOW_SOFTNESS = 3.0;
+const vec2 SHADOW_TAPS[16] = vec2[](
+    vec2(-0.94201624, -0.39906216), vec2(0.94558609, -0.76890725), vec2(-0.09418410, -0.92938870),
+    vec2(0.34495938, 0.29387760), vec2(-0.91588581, 0.45771432), vec2(-0.81544232, -0.87912464),
+    vec2(-0.38277543, 0.27676845), vec2(0.97484398, 0.75648379), vec2(0.44323325, -0.97511554),
+    vec2(0.53742981, -0.47373420), vec2(-0.26496911, -0.41893023), vec2(0.79197514, 0.19090188),
+    vec2(-0.24188840, 0.99706507), vec2(-0.81409955, 0.91437590), vec2(0.19984126, 0.78641367),
+    vec2(0.14383161, -0.14100790));
+
+// How much of the moon's direct light the map's casters hold back: 0 lit, 1 in full shadow.
+float moonShadow(vec3 n)
+{
+    // w is 0 while no light-space matrix has been handed over: nothing is shadowed yet.
+    if (FragPosLightSpace.w <= 0.0)
+        return 0.0;
+    vec3 p = FragPosLightSpace.xyz / FragPosLightSpace.w * 0.5 + 0.5;
+    // Outside the map's square, and beyond its far plane, nothing is shadowed.
+    if (!(all(greaterThanEqual(p, vec3(0.0))) && all(lessThanEqual(p, vec3(1.0)))))
+        return 0.0;
+
+    // Depth grows along the third row of the light-space matrix: away from the light.
+    vec3 towardsLight = -normalize(vec3(lightSpaceMatrix[0][2], lightSpaceMatrix[1][2], lightSpaceMatrix[2][2]));
+    float facing = clamp(abs(dot(n, towardsLight)), 0.1, 1.0);
+    float bias = SHADOW_BIAS + SHADOW_SLOPE_BIAS * sqrt(1.0 - facing * facing) / facing;
+
+    vec2 spread = SHADOW_SOFTNESS / vec2(textureSize(shadowMap, 0));
+    float shadowed = 0.0;
+    for (int i = 0; i < 16; ++i) {
+        float closest = texture(shadowMap, p.xy + SHADOW_TAPS[i] * spread).r;
+        // A unit without the map reads 0 everywhere; a real caster never lies at depth 0.
+        shadowed += (closest > 0.0 && p.z - bias > closest) ? 1.0 : 0.0;
+    }
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    return shadowed / 16.0 * smoothstep(0.0, SHADOW_EDGE_FADE, min(edge.x, edge.y));
+}
