@@ -1,6 +1,7 @@
 #include "app/Startup.hpp"
 
 #include "app/Camera.hpp"
+#include "app/FrameProfile.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
 #include "app/Window.hpp"
@@ -63,20 +64,25 @@ void initWindow() {
 }
 
 void initialize() {
-    initWindow();
-    createShaders();
-    game.waterFrameBuffers = new WaterFrameBuffers(game.screenWidth, game.screenHeight);
-    createLights();
-    loadModels();
-    createWorld();
-    createPlayerAndCoins();
-    initCamera();
-    game.skybox = new Skybox();
-    game.soundSystem = new SoundSystem();
-    game.soundSystem->playMusic();
-    game.shadowMap = new ShadowMap();
-    game.text = new Text2D(*game.shaderText, game.screenWidth, game.screenHeight);
-    setGlobalGlState();
+    measureStartupStep(StartupStep::Window, initWindow);
+    measureStartupStep(StartupStep::Shaders, createShaders);
+    measureStartupStep(StartupStep::Targets, [] {
+        game.waterFrameBuffers = new WaterFrameBuffers(game.screenWidth, game.screenHeight);
+    });
+    measureStartupStep(StartupStep::Lights, createLights);
+    measureStartupStep(StartupStep::Models, loadModels);
+    measureStartupStep(StartupStep::World, createWorld);
+    measureStartupStep(StartupStep::Player, createPlayerAndCoins);
+    measureStartupStep(StartupStep::Camera, initCamera);
+    measureStartupStep(StartupStep::Sky, [] { game.skybox = new Skybox(); });
+    measureStartupStep(StartupStep::Sound, [] {
+        game.soundSystem = new SoundSystem();
+        game.soundSystem->playMusic();
+    });
+    measureStartupStep(StartupStep::ShadowMap, [] { game.shadowMap = new ShadowMap(); });
+    measureStartupStep(StartupStep::Text,
+                       [] { game.text = new Text2D(*game.shaderText, game.screenWidth, game.screenHeight); });
+    measureStartupStep(StartupStep::GlState, setGlobalGlState);
 }
 
 void shutdown() {

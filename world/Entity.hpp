@@ -36,6 +36,10 @@ public:
 
     // modelMatrix = T * Rz * Ry * Rx * S.
     void updateModelMatrix();
+    // The shared model and the world matrix of the latest draw, for tools that draw the same
+    // scene their own way.
+    Model* getModel() const { return model; }
+    const glm::mat4& getModelMatrix() const { return modelMatrix; }
 
     static constexpr float degreesToRadians = 0.017453292f;
     static constexpr float radiansToDegrees = 57.29578f;

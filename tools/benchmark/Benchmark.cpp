@@ -1,10 +1,17 @@
 // Developer tool: starts the game in a window, runs frames at the start with a set clock, and
-// prints how long start-up and each pass of a frame take, and the triangles a frame draws.
+// prints how long each start-up step and each pass of a frame take, the triangles a frame draws,
+// the heap allocations of a steady frame, and how the game's frame compares with a plain-GL
+// reference of the same passes and geometry drawn with trivial shaders (ReferenceFrame).
 //
-//   umbra-benchmark [width height [frames]]
+//   umbra-benchmark [width height [frames [rounds]]]
 //
-// Defaults: 1280 x 720, 10 measured frames after 3 warm-up frames. Every pass is timed with
-// glFinish before and after it. Run it from bin/, where the game's asset paths resolve.
+// Defaults: 1280 x 720; 3 rounds, each of 5 game frames followed by 5 reference frames, after 3
+// warm-up frames of each. Every pass is timed with glFinish before and after it, in wall-clock
+// time and in CPU time of the whole process (all threads, the driver's included). Run it from
+// bin/, where the game's asset paths resolve.
+
+#include "AllocationCount.hpp"
+#include "ReferenceFrame.hpp"
 
 #include "app/Frame.hpp"
 #include "app/FrameProfile.hpp"
@@ -13,12 +20,12 @@
 #include "tools/driver/GameDriver.hpp"
 
 #include <GL/glew.h>
-#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -26,7 +33,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int warmUpFrames = 3;
+constexpr int countedFrames = 5;
+constexpr int comparedPasses = 4; // the HUD has no counterpart in the reference
 constexpr const char* passNames[framePassCount] = {"reflection", "refraction", "shadow", "screen", "HUD"};
+constexpr const char* stepNames[startupStepCount] = {"window",     "shaders", "targets", "lights", "models",
+                                                     "world",      "player",  "camera",  "sky",    "sound",
+                                                     "shadow map", "text",    "GL state"};
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -44,19 +56,121 @@ struct Figures {
         high = std::max(high, value);
         ++count;
     }
-    void print(const char* name) const {
-        std::printf("  %-12s %9.2f %9.2f %9.2f\n", name, sum / count, low, high);
+    void add(const Figures& other) {
+        sum += other.sum;
+        low = std::min(low, other.low);
+        high = std::max(high, other.high);
+        count += other.count;
+    }
+    double mean() const { return count > 0 ? sum / count : 0.0; }
+};
+
+// Wall-clock and CPU milliseconds of whole frames and of each pass.
+struct FrameFigures {
+    Figures wall;
+    Figures cpu;
+    std::vector<Figures> passWall = std::vector<Figures>(framePassCount);
+    std::vector<Figures> passCpu = std::vector<Figures>(framePassCount);
+
+    template <typename Frame> void measure(Frame frame) {
+        frameProfile.seconds = {};
+        frameProfile.cpuSeconds = {};
+        frameProfile.runs = {};
+        const Clock::time_point start = Clock::now();
+        const double cpuStart = processCpuSeconds();
+        frame();
+        glFinish();
+        wall.add(millisecondsSince(start));
+        cpu.add((processCpuSeconds() - cpuStart) * 1000.0);
+        for (int pass = 0; pass < framePassCount; ++pass) {
+            if (frameProfile.runs[pass] > 0) {
+                passWall[pass].add(frameProfile.seconds[pass] * 1000.0);
+                passCpu[pass].add(frameProfile.cpuSeconds[pass] * 1000.0);
+            }
+        }
+    }
+
+    void add(const FrameFigures& other) {
+        wall.add(other.wall);
+        cpu.add(other.cpu);
+        for (int pass = 0; pass < framePassCount; ++pass) {
+            passWall[pass].add(other.passWall[pass]);
+            passCpu[pass].add(other.passCpu[pass]);
+        }
     }
 };
 
-// One frame a thirtieth of a second after the last, finished before the clock stops.
-double timedFrame(GameDriver& driver) {
-    frameProfile.seconds = {};
-    frameProfile.runs = {};
-    const Clock::time_point start = Clock::now();
-    driver.step();
-    glFinish();
-    return millisecondsSince(start);
+void printStartUp(double totalMilliseconds) {
+    std::printf("start-up: %.1f ms\n", totalMilliseconds);
+    for (int step = 0; step < startupStepCount; ++step) {
+        std::printf("  %-12s %9.1f ms\n", stepNames[step], frameProfile.startupSeconds[step] * 1000.0);
+    }
+}
+
+void printGameFrame(const FrameFigures& game) {
+    std::printf("game frame, ms:  mean       min       max   CPU mean\n");
+    for (int pass = 0; pass < framePassCount; ++pass) {
+        const Figures& wall = game.passWall[pass];
+        if (wall.count > 0) {
+            std::printf("  %-12s %9.2f %9.2f %9.2f %9.2f\n", passNames[pass], wall.mean(), wall.low,
+                        wall.high, game.passCpu[pass].mean());
+        } else {
+            std::printf("  %-12s not drawn in this build\n", passNames[pass]);
+        }
+    }
+    std::printf("  %-12s %9.2f %9.2f %9.2f %9.2f\n", "whole frame", game.wall.mean(), game.wall.low,
+                game.wall.high, game.cpu.mean());
+}
+
+const char* baseName(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+void printAllocations(const AllocationCount& count) {
+    const double frames = countedFrames;
+    std::printf("heap allocations per steady frame (mean of %d frames):\n", countedFrames);
+    std::printf("  game's own code: %.1f (operator new %.1f, malloc %.1f)\n",
+                (count.gameNew + count.gameMalloc) / frames, count.gameNew / frames,
+                count.gameMalloc / frames);
+    std::printf("  libraries (GL driver, windowing, sound): %.1f (operator new %.1f, malloc %.1f)\n",
+                (count.librariesNew + count.librariesMalloc) / frames, count.librariesNew / frames,
+                count.librariesMalloc / frames);
+    for (int i = 0; i < AllocationCount::shownLibraries; ++i) {
+        if (count.libraryNames[i] != nullptr) {
+            std::printf("    %-28s %.1f\n", baseName(count.libraryNames[i]), count.libraryCounts[i] / frames);
+        }
+    }
+}
+
+double ratio(double game, double reference) {
+    return reference > 0.0 ? game / reference : 0.0;
+}
+
+void printComparison(const FrameFigures& game, const FrameFigures& reference,
+                     const std::vector<double>& roundWallRatios, const std::vector<double>& roundCpuRatios) {
+    std::printf("game / reference, mean ms:  wall: game  reference  ratio    CPU: game  reference  ratio\n");
+    for (int pass = 0; pass < comparedPasses; ++pass) {
+        const double gameWall = game.passWall[pass].mean();
+        const double referenceWall = reference.passWall[pass].mean();
+        const double gameCpu = game.passCpu[pass].mean();
+        const double referenceCpu = reference.passCpu[pass].mean();
+        std::printf("  %-12s %20.2f %10.2f %6.2f %15.2f %10.2f %6.2f\n", passNames[pass], gameWall,
+                    referenceWall, ratio(gameWall, referenceWall), gameCpu, referenceCpu,
+                    ratio(gameCpu, referenceCpu));
+    }
+    std::printf("  %-12s %20.2f %10.2f %6.2f %15.2f %10.2f %6.2f\n", "whole frame", game.wall.mean(),
+                reference.wall.mean(), ratio(game.wall.mean(), reference.wall.mean()), game.cpu.mean(),
+                reference.cpu.mean(), ratio(game.cpu.mean(), reference.cpu.mean()));
+    std::printf("  whole frame per round, wall:");
+    for (double value : roundWallRatios) {
+        std::printf(" %.2f", value);
+    }
+    std::printf("; CPU:");
+    for (double value : roundCpuRatios) {
+        std::printf(" %.2f", value);
+    }
+    std::printf("\n");
 }
 
 } // namespace
@@ -64,44 +178,61 @@ double timedFrame(GameDriver& driver) {
 int main(int argc, char** argv) {
     game.screenWidth = argc > 2 ? std::atoi(argv[1]) : 1280;
     game.screenHeight = argc > 2 ? std::atoi(argv[2]) : 720;
-    const int frames = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
+    const int frames = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
     game.fullscreen = false;
 
+    frameProfile.enabled = true;
     const Clock::time_point startUp = Clock::now();
     initialize();
     glFinish();
     const double startUpMilliseconds = millisecondsSince(startUp);
 
     GameDriver driver(1.0);
-    frameProfile.enabled = true;
+    const auto gameFrame = [&driver] { driver.step(); };
+    FrameFigures scratch;
     for (int i = 0; i < warmUpFrames; ++i) {
-        timedFrame(driver);
+        scratch.measure(gameFrame);
     }
-    std::vector<Figures> passes(framePassCount);
-    Figures wholeFrame;
-    for (int i = 0; i < frames; ++i) {
-        wholeFrame.add(timedFrame(driver));
-        for (int pass = 0; pass < framePassCount; ++pass) {
-            if (frameProfile.runs[pass] > 0) {
-                passes[pass].add(frameProfile.seconds[pass] * 1000.0);
-            }
-        }
+    beginAllocationCount();
+    for (int i = 0; i < countedFrames; ++i) {
+        gameFrame();
+    }
+    const AllocationCount allocations = endAllocationCount();
+    const unsigned int triangles = frameProfile.triangles;
+
+    ReferenceFrame reference;
+    for (int i = 0; i < warmUpFrames; ++i) {
+        scratch.measure([&] { reference.run(); });
     }
 
-    std::printf("Umbra Crate benchmark: %d x %d, %d frames after %d warm-up frames\n", game.screenWidth,
-                game.screenHeight, frames, warmUpFrames);
-    std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("start-up: %.1f ms\n", startUpMilliseconds);
-    std::printf("per frame, ms:   mean       min       max\n");
-    for (int pass = 0; pass < framePassCount; ++pass) {
-        if (passes[pass].count > 0) {
-            passes[pass].print(passNames[pass]);
-        } else {
-            std::printf("  %-12s not drawn in this build\n", passNames[pass]);
+    FrameFigures gameFigures;
+    FrameFigures referenceFigures;
+    std::vector<double> roundWallRatios;
+    std::vector<double> roundCpuRatios;
+    for (int round = 0; round < rounds; ++round) {
+        FrameFigures gameRound;
+        FrameFigures referenceRound;
+        for (int i = 0; i < frames; ++i) {
+            gameRound.measure(gameFrame);
         }
+        for (int i = 0; i < frames; ++i) {
+            referenceRound.measure([&] { reference.run(); });
+        }
+        gameFigures.add(gameRound);
+        referenceFigures.add(referenceRound);
+        roundWallRatios.push_back(ratio(gameRound.wall.mean(), referenceRound.wall.mean()));
+        roundCpuRatios.push_back(ratio(gameRound.cpu.mean(), referenceRound.cpu.mean()));
     }
-    wholeFrame.print("whole frame");
-    std::printf("triangles per frame: %u\n", frameProfile.triangles);
+
+    std::printf("Umbra Crate benchmark: %d x %d, %d rounds of %d game and %d reference frames\n",
+                game.screenWidth, game.screenHeight, rounds, frames, frames);
+    std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    printStartUp(startUpMilliseconds);
+    printGameFrame(gameFigures);
+    std::printf("triangles per frame: %u\n", triangles);
+    printAllocations(allocations);
+    printComparison(gameFigures, referenceFigures, roundWallRatios, roundCpuRatios);
 
     shutdown();
     return 0;
