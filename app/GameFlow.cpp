@@ -14,8 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iomanip>
-#include <sstream>
+#include <cstdio>
 
 namespace {
 
@@ -174,44 +173,88 @@ void restartGame() {
     }
 }
 
-std::vector<HudLine> hudLines(unsigned triangles) {
+namespace {
+
+// The HUD's lines are written every frame into the same storage: once every line has been
+// shown, a frame allocates nothing for them.
+class HudLineBuffer {
+public:
+    void clear() { used_ = 0; }
+
+    // The next line at its place; the caller writes its text.
+    std::string& add(float x, float y, float scale, glm::vec3 colour) {
+        if (used_ == lines_.size()) {
+            // Room for the longest help line, so that a text that grows (a counter gaining a
+            // digit) never needs new storage.
+            lines_.emplace_back().text.reserve(longestLine);
+        }
+        HudLine& line = lines_[used_++];
+        line.x = x;
+        line.y = y;
+        line.scale = scale;
+        line.colour = colour;
+        return line.text;
+    }
+
+    template <typename... Values>
+    void addFormatted(float x, float y, glm::vec3 colour, float scale, const char* format, Values... values) {
+        char text[64];
+        std::snprintf(text, sizeof text, format, values...);
+        add(x, y, scale, colour).assign(text);
+    }
+
+    std::vector<HudLine>::const_iterator begin() const { return lines_.begin(); }
+    std::vector<HudLine>::const_iterator end() const { return lines_.begin() + static_cast<long>(used_); }
+
+private:
+    static constexpr size_t longestLine = 80;
+    std::vector<HudLine> lines_;
+    size_t used_ = 0;
+};
+
+HudLineBuffer hud;
+
+void writeHudLines(unsigned triangles) {
     const float width = static_cast<float>(game.screenWidth);
     const float height = static_cast<float>(game.screenHeight);
     const float top = height - 72.0f;
-    std::vector<HudLine> lines;
-    lines.push_back(
-        {std::to_string(game.coinsCollected) + "/10", width - 150.0f, height - 60.0f, 1.0f, kCoinYellow});
+    hud.clear();
+    hud.addFormatted(width - 150.0f, height - 60.0f, kCoinYellow, 1.0f, "%d/10", game.coinsCollected);
     if (game.showHelp) {
         float y = top;
         for (const char* line : kHelp) {
-            lines.push_back({line, 10.0f, y, kSmallText, kWhite});
+            hud.add(10.0f, y, kSmallText, kWhite).assign(line);
             y -= kLineSpacing;
         }
     }
     const float now = static_cast<float>(glfwGetTime());
     if (game.statusDuration >= now - game.statusTime) {
-        lines.push_back({game.statusMessage, 10.0f, top, kSmallText, kWhite});
+        hud.add(10.0f, top, kSmallText, kWhite).assign(game.statusMessage);
     }
     if (game.showFps) {
-        std::ostringstream fps;
-        fps << "fps: " << std::fixed << std::setprecision(6) << 1.0f / game.frameTime;
-        lines.push_back({fps.str(), 10.0f, height - 20.0f, kSmallText, kWhite});
+        // Fixed-point with six decimals, as the standard streams write a float.
+        hud.addFormatted(10.0f, height - 20.0f, kWhite, kSmallText, "fps: %.6f",
+                         static_cast<double>(1.0f / game.frameTime));
     }
     if (game.showTriangles) {
-        lines.push_back(
-            {"triangles: " + std::to_string(triangles), 10.0f, height - 33.0f, kSmallText, kWhite});
+        hud.addFormatted(10.0f, height - 33.0f, kWhite, kSmallText, "triangles: %u", triangles);
     }
     if (game.frustumCulling) {
-        lines.push_back({"objects drawn: " + std::to_string(game.objectsDrawn), 10.0f, height - 46.0f,
-                         kSmallText, kWhite});
-        lines.push_back({"objects total: " + std::to_string(game.objectsTotal), 10.0f, height - 59.0f,
-                         kSmallText, kWhite});
+        hud.addFormatted(10.0f, height - 46.0f, kWhite, kSmallText, "objects drawn: %d", game.objectsDrawn);
+        hud.addFormatted(10.0f, height - 59.0f, kWhite, kSmallText, "objects total: %d", game.objectsTotal);
     }
-    return lines;
+}
+
+} // namespace
+
+std::vector<HudLine> hudLines(unsigned triangles) {
+    writeHudLines(triangles);
+    return std::vector<HudLine>(hud.begin(), hud.end());
 }
 
 void drawHud(unsigned triangles) {
-    for (const HudLine& line : hudLines(triangles)) {
+    writeHudLines(triangles);
+    for (const HudLine& line : hud) {
         drawLine(line);
     }
 }

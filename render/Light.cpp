@@ -7,6 +7,25 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cstdio>
+
+namespace {
+
+// The uniform name prefix + member ("spotLights[3].direction") in a buffer on the stack: the
+// eyes send their lights every frame, and a frame must not allocate.
+class MemberName {
+public:
+    MemberName(const std::string& prefix, const char* member) {
+        std::snprintf(text_, sizeof text_, "%s%s", prefix.c_str(), member);
+    }
+    const char* c_str() const { return text_; }
+
+private:
+    char text_[64];
+};
+
+} // namespace
+
 Light::Light(glm::vec3 position, glm::vec3 ambient, glm::vec3 diffuse, glm::vec3 specular)
     : position(position), ambient(ambient), diffuse(diffuse), specular(specular), shaders(&game.litShaders) {}
 
@@ -24,11 +43,12 @@ void Light::upload() {
 }
 
 void Light::sendMember(GLuint program, const char* member, glm::vec3 value) const {
-    glUniform3f(glGetUniformLocation(program, (uniformPrefix + member).c_str()), value.x, value.y, value.z);
+    glUniform3f(glGetUniformLocation(program, MemberName(uniformPrefix, member).c_str()), value.x, value.y,
+                value.z);
 }
 
 void Light::sendMember(GLuint program, const char* member, float value) const {
-    glUniform1f(glGetUniformLocation(program, (uniformPrefix + member).c_str()), value);
+    glUniform1f(glGetUniformLocation(program, MemberName(uniformPrefix, member).c_str()), value);
 }
 
 void Light::sendAttenuation(GLuint program) const {

@@ -3,6 +3,7 @@
 #include "render/Shader.hpp"
 
 #include <cstddef>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -101,13 +102,17 @@ void Mesh::drawWith(const Shader& shader, GLenum primitive) const {
     for (size_t unit = 0; unit < textures.size(); ++unit) {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         const std::string& kind = textures[unit].kind;
-        std::string number;
+        // The sampler's name is written into a buffer on the stack: meshes draw every frame, and
+        // a frame must not allocate.
+        char sampler[64];
         if (kind == "texture_diffuse") {
-            number = std::to_string(diffuseNumber++);
+            std::snprintf(sampler, sizeof sampler, "%s%u", kind.c_str(), diffuseNumber++);
         } else if (kind == "texture_specular") {
-            number = std::to_string(specularNumber++);
+            std::snprintf(sampler, sizeof sampler, "%s%u", kind.c_str(), specularNumber++);
+        } else {
+            std::snprintf(sampler, sizeof sampler, "%s", kind.c_str());
         }
-        glUniform1i(glGetUniformLocation(shader.program, (kind + number).c_str()), static_cast<GLint>(unit));
+        glUniform1i(glGetUniformLocation(shader.program, sampler), static_cast<GLint>(unit));
         glBindTexture(GL_TEXTURE_2D, textures[unit].id);
     }
     glUniform1f(glGetUniformLocation(shader.program, "hasSpecularTexture"), specularNumber > 1 ? 1.0f : 0.0f);
