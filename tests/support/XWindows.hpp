@@ -7,7 +7,9 @@
 // A client of the X server named by DISPLAY, for tests that watch the game's window from
 // outside the game's process and steer it the way a user or a window manager would. Events
 // are sent to the window itself rather than to whatever has the keyboard focus, so tests that
-// open windows side by side on one server never receive each other's keys.
+// open windows side by side on one server never receive each other's keys. X errors (a
+// window that closed while being asked about) are ignored in this process from the first
+// XWindows on, instead of ending it as Xlib's default handler does.
 class XWindows {
 public:
     using Window = unsigned long;
