@@ -1,5 +1,7 @@
 #include "render/DirectionalLight.hpp"
 
+#include "render/LightSlots.hpp"
+
 int DirectionalLight::count = 0;
 
 DirectionalLight::DirectionalLight(glm::vec3 position, glm::vec3 rotationDegrees, glm::vec3 ambient,
@@ -7,7 +9,7 @@ DirectionalLight::DirectionalLight(glm::vec3 position, glm::vec3 rotationDegrees
     : Light(position, ambient, diffuse, specular), baseDirection(baseDirection) {
     rotation = rotationDegrees * degreesToRadians;
     direction = directionFromRotation(rotation, baseDirection);
-    takeIndex("directionalLights[", count);
+    takeIndex("directionalLights[", count, directionalLightSlots);
     upload();
 }
 

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdio>
+#include <iostream>
 
 namespace {
 
@@ -29,9 +30,13 @@ private:
 Light::Light(glm::vec3 position, glm::vec3 ambient, glm::vec3 diffuse, glm::vec3 specular)
     : position(position), ambient(ambient), diffuse(diffuse), specular(specular), shaders(&game.litShaders) {}
 
-void Light::takeIndex(const char* arrayName, int& liveCount) {
+void Light::takeIndex(const char* arrayName, int& liveCount, int slots) {
     index = liveCount++;
     uniformPrefix = std::string(arrayName) + std::to_string(index) + "]";
+    if (index >= slots) {
+        std::cout << "ERROR::LIGHT::" << uniformPrefix << " lies beyond the " << slots
+                  << " lights of its kind that the shaders hold: it lights nothing" << std::endl;
+    }
 }
 
 void Light::upload() {

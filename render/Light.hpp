@@ -56,8 +56,9 @@ public:
 protected:
     Light(glm::vec3 position, glm::vec3 ambient, glm::vec3 diffuse, glm::vec3 specular);
 
-    // The element of the kind's array is the number of lights of that kind alive before it.
-    void takeIndex(const char* arrayName, int& liveCount);
+    // The element of the kind's array is the number of lights of that kind alive before it. An
+    // element beyond the slots the lit programs hold is reported: that light lights nothing.
+    void takeIndex(const char* arrayName, int& liveCount, int slots);
 
     // Writes all members of this kind into the current program.
     virtual void sendMembers(GLuint program) const = 0;

@@ -1,5 +1,7 @@
 #include "render/PointLight.hpp"
 
+#include "render/LightSlots.hpp"
+
 int PointLight::count = 0;
 
 PointLight::PointLight(glm::vec3 position, glm::vec3 ambient, glm::vec3 diffuse, glm::vec3 specular,
@@ -8,7 +10,7 @@ PointLight::PointLight(glm::vec3 position, glm::vec3 ambient, glm::vec3 diffuse,
     this->constant = constant;
     this->linear = linear;
     this->quadratic = quadratic;
-    takeIndex("pointLights[", count);
+    takeIndex("pointLights[", count, pointLightSlots);
     upload();
 }
 

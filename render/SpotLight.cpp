@@ -1,5 +1,7 @@
 #include "render/SpotLight.hpp"
 
+#include "render/LightSlots.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,7 +25,7 @@ SpotLight::SpotLight(glm::vec3 position, glm::vec3 rotationDegrees, glm::vec3 am
     this->quadratic = quadratic;
     rotation = rotationDegrees * degreesToRadians;
     direction = directionFromRotation(rotation, baseDirection);
-    takeIndex("spotLights[", count);
+    takeIndex("spotLights[", count, spotLightSlots);
     upload();
 }
 

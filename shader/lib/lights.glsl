@@ -30,10 +30,9 @@ struct SpotLight {
     float outerAngle;
 };
 
-#define NR_DIRECTIONAL_LIGHTS 1
-#define NR_POINT_LIGHTS 4
-#define NR_SPOT_LIGHTS 16
-
-uniform DirectionalLight directionalLights[NR_DIRECTIONAL_LIGHTS];
-uniform PointLight pointLights[NR_POINT_LIGHTS];
-uniform SpotLight spotLights[NR_SPOT_LIGHTS];
+// The build sizes the arrays to the lights the game makes (render/LightSlots.hpp): the moon, the
+// two lamps and one spot light per eye. Every element is a light, so no pixel pays for an
+// empty one.
+uniform DirectionalLight directionalLights[DIRECTIONAL_LIGHT_SLOTS];
+uniform PointLight pointLights[POINT_LIGHT_SLOTS];
+uniform SpotLight spotLights[SPOT_LIGHT_SLOTS];

@@ -62,49 +62,67 @@ float coneFactor(SpotLight light, vec3 toFragment)
     return t * t * (3.0 - 2.0 * t);
 }
 
-// n: unit normal facing the viewer, v: unit vector towards the camera.
+// n: unit normal facing the viewer, v: unit vector towards the camera. A light adds no direct
+// light to a surface turned away from it, and a spot light none outside its cone; such pixels
+// skip the rest of that light's work (the moon's shadow taps, the highlights). Most pixels lie
+// outside most of the eyes' cones.
 vec3 shade(vec3 albedo, vec3 specularColour, vec3 n, vec3 v, float shine)
 {
-#ifdef UNSHADOWED
-    const float unshadowed = 1.0;
-#else
-    float unshadowed = 1.0 - moonShadow(n);
-#endif
     vec3 colour = vec3(0.0);
     vec3 moonAlbedo = moonlit(albedo);
     vec3 beamAlbedo = mix(albedo, vec3(dot(albedo, LUMA)), BEAM_WHITENING) + BEAM_FLOOR;
-    for (int i = 0; i < NR_DIRECTIONAL_LIGHTS; ++i) {
+    for (int i = 0; i < DIRECTIONAL_LIGHT_SLOTS; ++i) {
         DirectionalLight light = directionalLights[i];
         if (unlit(light.ambient, light.diffuse, light.specular) || length(light.direction) <= 0.0)
             continue;
         vec3 l = normalize(-light.direction);
-        vec3 h = normalize(l + v);
+        float facing = dot(n, l);
         colour += light.ambient * moonAlbedo;
-        colour += unshadowed * light.diffuse * max(dot(n, l), 0.0) * moonAlbedo;
-        colour += unshadowed * light.specular * pow(max(dot(n, h), 0.0), shine) * specularColour * step(0.0, dot(n, l));
+        if (facing < 0.0)
+            continue;
+#ifdef UNSHADOWED
+        const float unshadowed = 1.0;
+#else
+        float unshadowed = 1.0 - moonShadow(n);
+#endif
+        vec3 h = normalize(l + v);
+        colour += unshadowed * light.diffuse * max(facing, 0.0) * moonAlbedo;
+        colour += unshadowed * light.specular * pow(max(dot(n, h), 0.0), shine) * specularColour * step(0.0, facing);
     }
-    for (int i = 0; i < NR_POINT_LIGHTS; ++i) {
+    for (int i = 0; i < POINT_LIGHT_SLOTS; ++i) {
         PointLight light = pointLights[i];
         if (unlit(light.ambient, light.diffuse, light.specular))
             continue;
         vec3 l = normalize(light.position - FragPos);
-        vec3 h = normalize(l + v);
+        float facing = dot(n, l);
+        bool lit = facing >= 0.0;
+        if (!lit && light.ambient == vec3(0.0))
+            continue;
         float a = attenuation(light.position, light.constant, light.linear, light.quadratic);
         colour += a * light.ambient * albedo;
-        colour += a * LAMP_GAIN * light.diffuse * max(dot(n, l), 0.0) * albedo;
-        colour += a * light.specular * pow(max(dot(n, h), 0.0), shine) * specularColour * step(0.0, dot(n, l));
+        if (!lit)
+            continue;
+        vec3 h = normalize(l + v);
+        colour += a * LAMP_GAIN * light.diffuse * max(facing, 0.0) * albedo;
+        colour += a * light.specular * pow(max(dot(n, h), 0.0), shine) * specularColour * step(0.0, facing);
     }
-    for (int i = 0; i < NR_SPOT_LIGHTS; ++i) {
+    for (int i = 0; i < SPOT_LIGHT_SLOTS; ++i) {
         SpotLight light = spotLights[i];
         if (unlit(light.ambient, light.diffuse, light.specular))
             continue;
         vec3 l = normalize(light.position - FragPos);
         float cone = coneFactor(light, -l) * SPOT_GAIN;
-        vec3 h = normalize(l + v);
+        float facing = dot(n, l);
+        bool lit = cone > 0.0 && facing >= 0.0;
+        if (!lit && light.ambient == vec3(0.0))
+            continue;
         float a = attenuation(light.position, light.constant, light.linear, light.quadratic);
         colour += a * light.ambient * albedo;
-        colour += a * cone * light.diffuse * max(dot(n, l), 0.0) * beamAlbedo;
-        colour += a * cone * light.specular * pow(max(dot(n, h), 0.0), shine) * specularColour * step(0.0, dot(n, l));
+        if (!lit)
+            continue;
+        vec3 h = normalize(l + v);
+        colour += a * cone * light.diffuse * max(facing, 0.0) * beamAlbedo;
+        colour += a * cone * light.specular * pow(max(dot(n, h), 0.0), shine) * specularColour * step(0.0, facing);
     }
     return colour;
 }

@@ -25,7 +25,13 @@ void main()
 #ifdef TRANSLATED_ONLY
     Normal = mat3(model) * aNormal;
 #else
-    Normal = mat3(transpose(inverse(model))) * aNormal;
+    // Placements turn and scale each axis (T * R * S, a negative scale mirrors): the inverse
+    // transpose of such a matrix is the matrix with each column divided by its squared length,
+    // which spares a matrix inverse per vertex.
+    mat3 turnAndScale = mat3(model);
+    Normal = mat3(turnAndScale[0] / dot(turnAndScale[0], turnAndScale[0]),
+                  turnAndScale[1] / dot(turnAndScale[1], turnAndScale[1]),
+                  turnAndScale[2] / dot(turnAndScale[2], turnAndScale[2])) * aNormal;
 #endif
     TexCoords = aTexCoords;
     FragPosLightSpace = lightSpaceMatrix * worldPos;

@@ -1,4 +1,5 @@
 #include "render/DirectionalLight.hpp"
+#include "render/LightSlots.hpp"
 #include "render/PointLight.hpp"
 #include "render/Shader.hpp"
 #include "render/SpotLight.hpp"
@@ -381,6 +382,36 @@ TEST_F(LightTest, EachKindNumbersItsLiveLightsFromZero) {
     EXPECT_EQ(DirectionalLight::count, 1);
 }
 
+// A light beyond the slots of its kind would silently light nothing; it is reported when it is
+// made, once, and the lights within the slots say nothing.
+TEST_F(LightTest, ALightBeyondTheShadersArraysIsReportedWhenItIsMade) {
+    const auto makeSpot = [] {
+        return std::make_unique<SpotLight>(glm::vec3(0), glm::vec3(0), glm::vec3(0), glm::vec3(1),
+                                           glm::vec3(0), glm::vec3(0, 0, 1), 1, 0, 0, 10, 20);
+    };
+    const auto makePoint = [] {
+        return std::make_unique<PointLight>(glm::vec3(0), glm::vec3(0), glm::vec3(1), glm::vec3(0), 1, 0, 0);
+    };
+    std::vector<std::unique_ptr<Light>> lights;
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < spotLightSlots; ++i) {
+        lights.push_back(makeSpot());
+    }
+    for (int i = 0; i < pointLightSlots; ++i) {
+        lights.push_back(makePoint());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "as many lights as the shaders hold";
+
+    testing::internal::CaptureStdout();
+    lights.push_back(makeSpot());
+    lights.push_back(makePoint());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ERROR::LIGHT::spotLights[11] lies beyond the 11 lights of its kind that the shaders hold: it "
+              "lights nothing\n"
+              "ERROR::LIGHT::pointLights[2] lies beyond the 2 lights of its kind that the shaders hold: it "
+              "lights nothing\n");
+}
+
 TEST(GameLights, StartupLightsTheLitProgramsAndShutdownReleasesThem) {
     game = GameState{};
     openGameWindow(320, 240);
@@ -438,12 +469,25 @@ TEST(GameLights, StartupLightsTheLitProgramsAndShutdownReleasesThem) {
     EXPECT_EQ(DirectionalLight::count, 0);
 }
 
-TEST(GameLights, ShadersHoldASpotLightForEveryEye) {
+// The arrays of the lit programs hold exactly the lights the game makes, one spot light per eye.
+TEST(GameLights, TheShadersArraysHoldAsManyLightsAsTheGameHasSlotsFor) {
     game = GameState{};
     GlContext context;
     createShaders();
+    const struct {
+        const char* array;
+        int slots;
+    } kinds[] = {{"directionalLights[", directionalLightSlots},
+                 {"pointLights[", pointLightSlots},
+                 {"spotLights[", spotLightSlots}};
+    EXPECT_EQ(spotLightSlots, 11) << "one spot light per eye";
     for (Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCoin}) {
-        EXPECT_NE(location(shader->program, "spotLights[10].direction"), -1) << "eleven eyes";
+        for (const auto& kind : kinds) {
+            const std::string last = kind.array + std::to_string(kind.slots - 1) + "].diffuse";
+            const std::string beyond = kind.array + std::to_string(kind.slots) + "].diffuse";
+            EXPECT_NE(location(shader->program, last), -1) << last << " in program " << shader->program;
+            EXPECT_EQ(location(shader->program, beyond), -1) << beyond << " in program " << shader->program;
+        }
     }
     for (Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCubemap, game.shaderWater,
                            game.shaderDepth, game.shaderText, game.shaderCoin}) {

@@ -96,6 +96,26 @@ TEST_F(ShaderFolder, IncludesArePastedOnceAndDefinesFollowTheVersionLine) {
     EXPECT_EQ(compileLog(text), "");
 }
 
+// The game and its shaders share sizes through a C++ header: its integer constants become
+// defines named in capitals; other lines are skipped, and a header without one is a fault.
+TEST_F(ShaderFolder, AHeadersIntegerConstantsBecomeDefines) {
+    dir.write("slots.hpp", "#pragma once\n"
+                           "// constexpr int commentedOut = 5;\n"
+                           "constexpr int spotLightSlots = 11;\n"
+                           "constexpr float gain = 1.5f;\n"
+                           "  constexpr int pointLightSlots = 2; // the lamps\n");
+    const std::vector<ShaderDefine> defines = definesFromConstants(dir.file("slots.hpp"));
+    ASSERT_EQ(defines.size(), 2u);
+    EXPECT_EQ(defines[0].name, "SPOT_LIGHT_SLOTS");
+    EXPECT_EQ(defines[0].value, "11");
+    EXPECT_EQ(defines[1].name, "POINT_LIGHT_SLOTS");
+    EXPECT_EQ(defines[1].value, "2");
+
+    dir.write("none.hpp", "#pragma once\nconstexpr float gain = 1.5f;\n");
+    EXPECT_THROW(definesFromConstants(dir.file("none.hpp")), ShaderAssemblyError);
+    EXPECT_THROW(definesFromConstants(dir.file("missing.hpp")), ShaderAssemblyError);
+}
+
 TEST_F(ShaderFolder, CompileMessagesNameTheSourceFileAndLine) {
     dir.write("lib/broken.glsl", "// a library file\n"
                                  "float broken() { return undeclaredInLibrary; }\n");
@@ -156,8 +176,11 @@ TEST(ShaderAssembly, TheGameReadsTheAssembledSources) {
     }
     EXPECT_EQ(bodies.size(), 14u);
     EXPECT_EQ(runtimeFiles, bodies);
+    const std::vector<ShaderDefine> lightSlots =
+        definesFromConstants(std::string(UMBRA_SOURCE_ROOT) + "/render/LightSlots.hpp");
     for (const std::string& name : bodies) {
-        EXPECT_EQ(readFile(runtime / (name + ".txt")), assembleShader(sources.string(), name + ".glsl"))
+        EXPECT_EQ(readFile(runtime / (name + ".txt")),
+                  assembleShader(sources.string(), name + ".glsl", lightSlots))
             << name;
     }
 }

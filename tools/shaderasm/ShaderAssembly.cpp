@@ -1,5 +1,6 @@
 #include "ShaderAssembly.hpp"
 
+#include <cctype>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -101,4 +102,36 @@ std::string assembleShader(const std::string& shaderFolder, const std::string& b
     out << "#line 2 0\n";
     out << assembled.substr(assembled.find('\n') + 1);
     return out.str();
+}
+
+namespace {
+
+// spotLightSlots -> SPOT_LIGHT_SLOTS
+std::string macroName(const std::string& constant) {
+    std::string name;
+    for (const char c : constant) {
+        if (std::isupper(static_cast<unsigned char>(c)) && !name.empty()) {
+            name += '_';
+        }
+        name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
+
+} // namespace
+
+std::vector<ShaderDefine> definesFromConstants(const std::string& headerPath) {
+    static const std::regex constant(
+        R"(^\s*constexpr\s+int\s+([A-Za-z_][A-Za-z0-9_]*)\s*=\s*(-?[0-9]+)\s*;.*)");
+    std::vector<ShaderDefine> defines;
+    for (const std::string& line : readLines(headerPath)) {
+        std::smatch match;
+        if (std::regex_match(line, match, constant)) {
+            defines.push_back({macroName(match[1]), match[2]});
+        }
+    }
+    if (defines.empty()) {
+        throw ShaderAssemblyError(headerPath + ": no line of the form \"constexpr int name = number;\"");
+    }
+    return defines;
 }

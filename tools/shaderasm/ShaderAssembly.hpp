@@ -26,3 +26,8 @@ public:
 // comment at the top lists them. Throws ShaderAssemblyError naming the file and line at fault.
 std::string assembleShader(const std::string& shaderFolder, const std::string& body,
                            const std::vector<ShaderDefine>& defines = {});
+
+// The integer constants of a C++ header that the game and its shaders share, as defines: each
+// line "constexpr int spotLightSlots = 11;" becomes SPOT_LIGHT_SLOTS 11. Other lines are
+// skipped. Throws ShaderAssemblyError when the header cannot be read or holds no such line.
+std::vector<ShaderDefine> definesFromConstants(const std::string& headerPath);
