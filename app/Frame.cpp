@@ -18,6 +18,8 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+
 namespace {
 
 void clearScreen() {
@@ -141,13 +143,17 @@ unsigned int drawScreenPass() {
 }
 
 void updateFrameTiming() {
-    game.currentFrame = static_cast<float>(glfwGetTime());
-    game.deltaTime = game.currentFrame - game.lastFrame;
+    // The step is taken between clock readings in double: a float time stamp is 1/128 s coarse
+    // after a day of running.
+    const double now = glfwGetTime();
+    const auto step = static_cast<float>(now - game.lastFrameClock);
+    game.lastFrameClock = now;
+    game.currentFrame = static_cast<float>(now);
     game.lastFrame = game.currentFrame;
-    game.frameTime = game.deltaTime;
-    if (game.frameDependency) {
-        game.deltaTime = 1.0f;
-    }
+    game.frameTime = step;
+    // A frame that stalled (the process stopped, the machine swapping) must not carry the player
+    // further in one step than frame-dependent mode does, past the deep water and off the map.
+    game.deltaTime = game.frameDependency ? 1.0f : std::min(step, longestFrameStep);
 }
 
 EndOfGameMessages updateGame() {

@@ -6,6 +6,10 @@
 
 class Camera;
 
+// The longest step a frame advances the game by, in seconds: as much as one frame of
+// frame-dependent mode. A longer frame still shows its real length in frameTime.
+constexpr float longestFrameStep = 1.0f;
+
 // Reads the clock into currentFrame, deltaTime and frameTime; in frame-dependent mode
 // every frame advances by exactly one second's worth.
 void updateFrameTiming();

@@ -93,6 +93,7 @@ struct GameState {
     // Timing and messages.
     float currentFrame = 0.0f;
     float lastFrame = 0.0f;
+    double lastFrameClock = 0.0; // lastFrame at the clock's full precision
     float deltaTime = 0.0f;
     float frameTime = 0.0f;
     std::string statusMessage;

@@ -27,7 +27,26 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <filesystem>
+#include <iostream>
+#include <string>
+
 namespace {
+
+// Every asset is read from a folder one level above the working directory. Started from
+// anywhere else, the game would report each missing file on its own; one line first says why.
+void reportMissingAssetFolders() {
+    std::string missing;
+    for (const char* folder : {"../shader", "../models", "../textures", "../fonts", "../sounds"}) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error)) {
+            missing += missing.empty() ? folder : std::string(", ") + folder;
+        }
+    }
+    if (!missing.empty()) {
+        std::cout << "ERROR: Asset folders not found beside the working directory: " << missing << std::endl;
+    }
+}
 
 void setGlobalGlState() {
     glEnable(GL_DEPTH_TEST);
@@ -64,6 +83,7 @@ void initWindow() {
 }
 
 void initialize() {
+    reportMissingAssetFolders();
     measureStartupStep(StartupStep::Window, initWindow);
     measureStartupStep(StartupStep::Shaders, createShaders);
     measureStartupStep(StartupStep::Targets, [] {

@@ -6,11 +6,30 @@
 #include <GLFW/glfw3.h>
 
 #include <iostream>
+#include <string>
 
 namespace {
 
+// X11 window coordinates are signed 16-bit: a larger side is refused by the server, or worse,
+// wraps around to some other size.
+constexpr int kLargestWindowSide = 32767;
+
+// GLFW's own words on what went wrong; they follow our message on a start-up failure.
+std::string glfwReason;
+
+bool sizeFitsWindowSystem(int width, int height) {
+    return width >= 1 && height >= 1 && width <= kLargestWindowSide && height <= kLargestWindowSide;
+}
+
+void rememberGlfwError(int, const char* description) {
+    glfwReason = description ? description : "";
+}
+
 [[noreturn]] void failStartup(const char* message, bool terminateGlfw) {
     std::cout << message << std::endl;
+    if (!glfwReason.empty()) {
+        std::cout << glfwReason << std::endl;
+    }
     if (terminateGlfw) {
         glfwTerminate();
     }
@@ -21,6 +40,8 @@ namespace {
 } // namespace
 
 Window::Window(int& width, int& height, int fps, bool fullscreen, const std::string& title) {
+    glfwReason.clear();
+    glfwSetErrorCallback(rememberGlfwError);
     if (!glfwInit()) {
         failStartup("ERROR: Could not initialise GLFW!", false);
     }
@@ -39,6 +60,10 @@ Window::Window(int& width, int& height, int fps, bool fullscreen, const std::str
         }
     }
 
+    if (!sizeFitsWindowSystem(width, height)) {
+        glfwReason = "Invalid window size " + std::to_string(width) + "x" + std::to_string(height);
+        failStartup("ERROR: Could not open GLFWwindow!", true);
+    }
     handle = glfwCreateWindow(width, height, title.c_str(), monitor, nullptr);
     if (!handle) {
         failStartup("ERROR: Could not open GLFWwindow!", true);
@@ -52,6 +77,16 @@ Window::Window(int& width, int& height, int fps, bool fullscreen, const std::str
     }
     // GLEW's experimental loader leaves a harmless GL_INVALID_ENUM behind on core contexts.
     glGetError();
+
+    // The window system may give a window that OpenGL cannot draw all of.
+    GLint largestViewport[2] = {};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
+    if (width > largestViewport[0] || height > largestViewport[1]) {
+        glfwReason = "Window size " + std::to_string(width) + "x" + std::to_string(height) +
+                     " is larger than OpenGL's largest viewport, " + std::to_string(largestViewport[0]) +
+                     "x" + std::to_string(largestViewport[1]);
+        failStartup("ERROR: Could not open GLFWwindow!", true);
+    }
 
     glViewport(0, 0, width, height);
 }

@@ -16,7 +16,8 @@ constexpr int kChunkBytes = 2048;
 constexpr int kLoopForever = -1;
 
 // Some audio back ends write their own complaints to standard error when no sound card is
-// there; the game stays quiet and simply plays without sound.
+// there, and the MP3 decoder does on a damaged file; the game stays quiet and simply plays
+// without that sound.
 class QuietStandardError {
 public:
     QuietStandardError() {
@@ -46,6 +47,9 @@ private:
 
 bool openDevice() {
     const QuietStandardError quiet;
+    // SDL would otherwise turn SIGINT and SIGTERM into quit events that nobody reads: the game
+    // could then no longer be stopped from its console with Ctrl+C.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
@@ -65,7 +69,9 @@ SoundSystem::SoundSystem() {
     }
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(kMusicChannel + 1);
-    // A file that cannot be read stays null: playing it is silent.
+    // A file that cannot be read stays null: playing it is silent. The decoder has its own
+    // say on a damaged file ("stream size off" and the like), which is no news to the player.
+    const QuietStandardError quiet;
     music_ = Mix_LoadWAV(musicPath);
     siren_ = Mix_LoadWAV(sirenPath);
 }

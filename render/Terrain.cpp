@@ -2,11 +2,11 @@
 
 #include "app/Console.hpp"
 #include "app/GameState.hpp"
+#include "render/ImageFile.hpp"
 #include "render/Shader.hpp"
 #include "render/TextureLoading.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <stb/stb_image.h>
 
 #include <cmath>
 #include <iostream>
@@ -15,6 +15,9 @@ namespace {
 
 constexpr float kSize = 600.0f;
 constexpr float kHeightRange = 10.0f;
+// The grid has as many vertices per side as the map is wide: a 1024-pixel map already makes
+// a million vertices, about 60 MB in memory and as much again on the graphics card.
+constexpr int kLargestHeightMap = 1024;
 
 const char* const kSamplers[5] = {"backgroundTexture", "rTexture", "gTexture", "bTexture", "blendmap"};
 
@@ -56,15 +59,19 @@ Terrain* Terrain::getInstance() {
 
 Terrain::Terrain(const TerrainFiles& files)
     : texturePaths_{files.background, files.r, files.g, files.b, files.blendMap} {
-    unsigned char* pixels = stbi_load(files.heightMap.c_str(), &imageWidth_, &imageHeight_, nullptr, 3);
-    if (!pixels) {
-        exitAfterKeyPress(std::cerr, "Texture failed to load");
+    const ImageFile heightMap(files.heightMap, 3, kLargestHeightMap);
+    if (!heightMap.loaded()) {
+        const std::string& refusal = heightMap.refusal();
+        exitAfterKeyPress(std::cerr,
+                          refusal.empty() ? "Texture failed to load" : "Texture failed to load\n" + refusal);
     }
+    imageWidth_ = heightMap.width;
+    imageHeight_ = heightMap.height;
     for (size_t i = 0; i < textures_.size(); ++i) {
         textures_[i] = loadTexture(texturePaths_[i]);
     }
 
-    const HeightMap map{pixels, imageWidth_, imageHeight_};
+    const HeightMap map{heightMap.pixels, imageWidth_, imageHeight_};
     const int n = imageWidth_;
     gridSize_ = n;
     const float last = static_cast<float>(n > 1 ? n - 1 : 1);
@@ -94,8 +101,6 @@ Terrain::Terrain(const TerrainFiles& files)
     }
 
     uploadIndexedVertices(vertices_, indices_, vertexArray_, vertexBuffer_, elementBuffer_);
-
-    stbi_image_free(pixels);
 }
 
 Terrain::~Terrain() {

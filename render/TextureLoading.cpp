@@ -1,8 +1,7 @@
 #include "render/TextureLoading.hpp"
 
 #include "app/Console.hpp"
-
-#include <stb/stb_image.h>
+#include "render/ImageFile.hpp"
 
 #include <iostream>
 
@@ -39,8 +38,19 @@ void finish2D() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-[[noreturn]] void failTextureLoad() {
-    exitAfterKeyPress(std::cerr, "Texture failed to load");
+// An image larger than this GL can hold would fail its upload without a word and sample black.
+int largestSide(GLenum limit) {
+    GLint side = 0;
+    glGetIntegerv(limit, &side);
+    return side;
+}
+
+std::string withRefusal(const char* message, const ImageFile& image) {
+    return image.refusal().empty() ? message : message + ("\n" + image.refusal());
+}
+
+[[noreturn]] void failTextureLoad(const ImageFile& image) {
+    exitAfterKeyPress(std::cerr, withRefusal("Texture failed to load", image));
 }
 
 } // namespace
@@ -50,21 +60,17 @@ GLuint loadTextureFromFile(const std::string& fileName, const std::string& direc
     GLuint texture = 0;
     glGenTextures(1, &texture);
 
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 0);
-    if (!pixels) {
-        failTextureLoad();
+    const ImageFile image(path, 0, largestSide(GL_MAX_TEXTURE_SIZE));
+    if (!image.loaded()) {
+        failTextureLoad(image);
     }
     glBindTexture(GL_TEXTURE_2D, texture);
-    if (channels == 3) {
-        upload2D(GL_RGB, width, height, pixels);
-    } else if (channels == 4) {
-        upload2D(GL_RGBA, width, height, pixels);
+    if (image.channels == 3) {
+        upload2D(GL_RGB, image.width, image.height, image.pixels);
+    } else if (image.channels == 4) {
+        upload2D(GL_RGBA, image.width, image.height, image.pixels);
     }
     finish2D();
-    stbi_image_free(pixels);
     return texture;
 }
 
@@ -72,22 +78,18 @@ GLuint loadTexture(const std::string& path) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
 
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
-    if (!pixels) {
-        failTextureLoad();
+    const ImageFile image(path, 3, largestSide(GL_MAX_TEXTURE_SIZE));
+    if (!image.loaded()) {
+        failTextureLoad(image);
     }
     glBindTexture(GL_TEXTURE_2D, texture);
-    if (channels == 3 || channels == 4) {
-        if (channels == 4) {
+    if (image.channels == 3 || image.channels == 4) {
+        if (image.channels == 4) {
             std::cout << "4 components" << std::endl;
         }
-        upload2D(GL_RGB, width, height, pixels);
+        upload2D(GL_RGB, image.width, image.height, image.pixels);
     }
     finish2D();
-    stbi_image_free(pixels);
     return texture;
 }
 
@@ -95,18 +97,16 @@ GLuint loadCubemap(const std::vector<std::string>& faces) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_CUBE_MAP, texture);
+    const int largestFace = largestSide(GL_MAX_CUBE_MAP_TEXTURE_SIZE);
     for (size_t face = 0; face < faces.size(); ++face) {
-        int width = 0;
-        int height = 0;
-        unsigned char* pixels = stbi_load(faces[face].c_str(), &width, &height, nullptr, 3);
-        if (!pixels) {
-            std::cerr << "Texture in Cubemap failed to load" << std::endl;
+        const ImageFile image(faces[face], 3, largestFace);
+        if (!image.loaded()) {
+            std::cerr << withRefusal("Texture in Cubemap failed to load", image) << std::endl;
             continue;
         }
         TightUnpackAlignment alignment;
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_RGB, width, height, 0,
-                     GL_RGB, GL_UNSIGNED_BYTE, pixels);
-        stbi_image_free(pixels);
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_RGB, image.width,
+                     image.height, 0, GL_RGB, GL_UNSIGNED_BYTE, image.pixels);
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

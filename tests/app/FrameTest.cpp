@@ -37,28 +37,57 @@ protected:
 // taken after the frame's timing step.
 TEST_F(FrameTest, DeltaTimeComesFromTheClock) {
     constexpr float rounding = 1e-5f;
-    glfwSetTime(2.0);
+    glfwSetTime(0.75);
     updateFrameTiming();
     const double firstRead = glfwGetTime();
-    EXPECT_GE(game.deltaTime, 2.0f - rounding) << "the first step counts from GLFW's start";
+    EXPECT_GE(game.deltaTime, 0.75f - rounding) << "the first step counts from GLFW's start";
     EXPECT_LE(game.deltaTime, firstRead + rounding);
     const float first = game.currentFrame;
 
-    glfwSetTime(2.25);
+    glfwSetTime(1.0);
     updateFrameTiming();
     const double secondRead = glfwGetTime();
-    EXPECT_GE(game.currentFrame, 2.25f - rounding);
+    EXPECT_GE(game.currentFrame, 1.0f - rounding);
     EXPECT_LE(game.currentFrame, secondRead + rounding);
     EXPECT_EQ(game.lastFrame, game.currentFrame);
-    EXPECT_EQ(game.deltaTime, game.currentFrame - first);
-    EXPECT_GE(game.deltaTime, 2.25f - firstRead - rounding);
-    EXPECT_LE(game.deltaTime, secondRead - 2.0 + rounding);
+    EXPECT_NEAR(game.deltaTime, game.currentFrame - first, rounding);
+    EXPECT_GE(game.deltaTime, 1.0f - firstRead - rounding);
+    EXPECT_LE(game.deltaTime, secondRead - 0.75 + rounding);
     EXPECT_EQ(game.frameTime, game.deltaTime);
+}
+
+TEST_F(FrameTest, StepsStayFineAfterADayOfRunning) {
+    const double day = 86400.0;
+    for (double step : {1.0 / 240.0, 1.0 / 60.0, 0.1}) {
+        game.lastFrameClock = day;
+        glfwSetTime(day + step);
+        updateFrameTiming();
+        const double read = glfwGetTime();
+        // Float time stamps this late are 1/128 s apart: the step would come out as a multiple
+        // of 7.8 ms instead of the clock's own difference.
+        const double clockRead = game.lastFrameClock;
+        EXPECT_GE(clockRead, day + step);
+        EXPECT_LE(clockRead, read);
+        EXPECT_EQ(game.deltaTime, static_cast<float>(clockRead - day)) << step;
+        EXPECT_EQ(game.frameTime, game.deltaTime);
+        EXPECT_EQ(game.currentFrame, static_cast<float>(clockRead)) << "the float time stamp is kept";
+        EXPECT_EQ(game.lastFrame, game.currentFrame);
+    }
+}
+
+TEST_F(FrameTest, AStalledFrameAdvancesTheGameByOneSecondAtMost) {
+    game.lastFrameClock = 10.0;
+    glfwSetTime(55.0);
+    updateFrameTiming();
+    const double read = glfwGetTime();
+    EXPECT_EQ(game.deltaTime, longestFrameStep);
+    EXPECT_GE(game.frameTime, 45.0f) << "the frame-rate display shows the real length";
+    EXPECT_LE(game.frameTime, read - 10.0 + 1e-5);
 }
 
 TEST_F(FrameTest, FrameDependentModeStepsExactlyOneSecond) {
     game.frameDependency = true;
-    game.lastFrame = 4.0f;
+    game.lastFrameClock = 4.0;
     glfwSetTime(4.125);
     updateFrameTiming();
     const double read = glfwGetTime();

@@ -1,4 +1,5 @@
 #include "app/Camera.hpp"
+#include "app/Frame.hpp"
 #include "app/GameState.hpp"
 #include "render/Terrain.hpp"
 #include "world/Player.hpp"
@@ -61,4 +62,32 @@ TEST_F(ScriptedWalkTest, ThePlayerWalksJumpsAndLandsWithoutSinkingIntoTheGround)
     // The camera stays behind the walking player.
     const glm::vec3 toPlayer = player.getPosition() - game.camera->position;
     EXPECT_GT(toPlayer.z, 0.0f);
+}
+
+TEST_F(ScriptedWalkTest, StalledFramesWithForwardHeldEndInTheSeaNotOffTheMap) {
+    // Each frame stands for the process stopped for 45 s with W held. Frame after frame the
+    // player walks into the sea and drowns, as it would at any ordinary frame rate; one such
+    // frame once carried it past the deep water onto the flat ground beyond the map. Cheat
+    // mode keeps the eyes out of it, and walks at the higher speed.
+    press(GLFW_KEY_F10);
+    release(GLFW_KEY_F10);
+    stepFrame();
+    const Player* player = game.player;
+    press(GLFW_KEY_W);
+    glm::vec3 before = player->getPosition();
+    int frames = 0;
+    while (!player->hasDrowned() && frames < 100) {
+        driver->stepHeadless(1, 45.0);
+        ASSERT_EQ(game.player, player) << "the game ended some other way";
+        const glm::vec3 after = player->getPosition();
+        EXPECT_LE(glm::distance(glm::vec2(after.x, after.z), glm::vec2(before.x, before.z)),
+                  game.playerSpeed * longestFrameStep + 1e-3f)
+            << "frame " << frames;
+        before = after;
+        ++frames;
+    }
+    release(GLFW_KEY_W);
+    EXPECT_TRUE(player->hasDrowned());
+    EXPECT_LT(std::fabs(before.x), 300.0f);
+    EXPECT_LT(std::fabs(before.z), 300.0f) << "the player sank inside the map";
 }

@@ -10,6 +10,7 @@
 GameDriver::GameDriver(double startClock) : now(startClock) {
     glfwSetTime(now);
     game.lastFrame = static_cast<float>(now);
+    game.lastFrameClock = now;
 }
 
 GameDriver::GameDriver() : now(glfwGetTime()) {}
