@@ -1,6 +1,7 @@
 #include "render/Model.hpp"
 
 #include "app/GameState.hpp"
+#include "render/RegularFileSystem.hpp"
 #include "render/TextureLoading.hpp"
 
 #include <assimp/Importer.hpp>
@@ -47,6 +48,7 @@ Model::Model(const char* path, bool upNormals, bool cullFaces) : upNormals(upNor
 
 void Model::load(const std::string& path) {
     Assimp::Importer importer;
+    importer.SetIOHandler(new RegularFileSystem); // the importer owns it
     const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate | aiProcess_FlipUVs);
     if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
         std::cout << "ERROR: Fehler beim Laden von ASSIMP Model : " << importer.GetErrorString() << std::endl;

@@ -17,15 +17,18 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <poll.h>
 #include <random>
 #include <regex>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -147,7 +150,10 @@ struct GameRun {
 ProcessResult runGame(const fs::path& root, const GameRun& run = {}) {
     // A sound device that decodes the sounds even on a machine without a sound card.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<std::pair<std::string, std::optional<std::string>>> previous;
     for (const auto& [name, value] : run.environment) {
+        const char* old = std::getenv(name.c_str());
+        previous.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
         setenv(name.c_str(), value.c_str(), 1);
     }
     static int runs = 0;
@@ -177,8 +183,12 @@ ProcessResult runGame(const fs::path& root, const GameRun& run = {}) {
     ProcessResult result = runProcess({program, run.size.at(0), run.size.at(1), title, "60", "0"}, options);
     ended = true;
     closer.join();
-    for (const auto& [name, value] : run.environment) {
-        unsetenv(name.c_str());
+    for (const auto& [name, value] : previous) {
+        if (value) {
+            setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
     }
     return result;
 }
@@ -285,18 +295,21 @@ const std::vector<FaultCase>& faultTable() {
     static const std::vector<FaultCase> table = {
         {kShader.c_str(), kMissing, kVertexShaderFails},
         {kShader.c_str(), kEmpty, kVertexShaderFails},
-        {kShader.c_str(), kHalf, kVertexShaderFails},
+        // The first half of the stage still compiles; it has no main.
+        {kShader.c_str(), kHalf, {0, {"ERROR::SHADER::PROGRAM::Linking failed", kLibraryLog}, {}}},
         {kShader.c_str(), kRandom, kVertexShaderFails},
 
         {kObj.c_str(), kMissing, kModelFails},
         {kObj.c_str(), kEmpty, kModelFails},
         {kObj.c_str(), kHalf, kRunsQuietly}, // the faces read so far make a partial tree
         {kObj.c_str(), kRandom, kModelFails},
+        {kObj.c_str(), kFifo, kModelFails},
 
         {kMtl.c_str(), kMissing, kRunsQuietly}, // the tree is drawn without its textures
         {kMtl.c_str(), kEmpty, kRunsQuietly},
         {kMtl.c_str(), kHalf, kRunsQuietly},
         {kMtl.c_str(), kRandom, kRunsQuietly},
+        {kMtl.c_str(), kFifo, kRunsQuietly}, // read as missing
 
         {kModelTexture.c_str(), kMissing, kTextureFails},
         {kModelTexture.c_str(), kEmpty, kTextureFails},
@@ -430,6 +443,47 @@ TEST(StartupFaults, ASizeTheWindowSystemCannotGiveIsAnInvalidSize) {
          {}});
 }
 
+// An X server of its own, without the GLX extension; the server picks a free display number.
+class ServerWithoutGlx {
+public:
+    ServerWithoutGlx() {
+        int numberPipe[2];
+        if (pipe(numberPipe) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(numberPipe[0]);
+            const int nowhere = open("/dev/null", O_WRONLY);
+            dup2(nowhere, STDERR_FILENO);
+            const std::string fd = std::to_string(numberPipe[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-extension", "GLX", "-nolisten", "tcp",
+                   "-screen", "0", "640x480x24", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(numberPipe[1]);
+        pollfd wait = {numberPipe[0], POLLIN, 0};
+        char text[16] = {};
+        if (pid_ > 0 && poll(&wait, 1, 30000) == 1 && read(numberPipe[0], text, sizeof text - 1) > 0) {
+            display = ":" + std::to_string(std::atoi(text));
+        }
+        close(numberPipe[0]);
+    }
+    ~ServerWithoutGlx() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    ServerWithoutGlx(const ServerWithoutGlx&) = delete;
+    ServerWithoutGlx& operator=(const ServerWithoutGlx&) = delete;
+
+    std::string display; // empty when the server did not start
+
+private:
+    pid_t pid_ = -1;
+};
+
 TEST(StartupFaults, GlfwGivesItsReasonOnTheLineAfterOurs) {
     GameRun noDisplay;
     noDisplay.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY"};
@@ -439,6 +493,12 @@ TEST(StartupFaults, GlfwGivesItsReasonOnTheLineAfterOurs) {
     GameRun oldOpenGl;
     oldOpenGl.environment = {{"MESA_GL_VERSION_OVERRIDE", "3.1"}};
     expectOutcome(runGame(UMBRA_RUNTIME_ROOT, oldOpenGl), {1, {kNoWindow, "GLX: .+", kWait}, {}});
+
+    const ServerWithoutGlx server;
+    ASSERT_FALSE(server.display.empty()) << "no X server without GLX";
+    GameRun noGlx;
+    noGlx.environment = {{"DISPLAY", server.display}};
+    expectOutcome(runGame(UMBRA_RUNTIME_ROOT, noGlx), {1, {kNoWindow, "GLX: .*not found.*", kWait}, {}});
 }
 
 TEST(StartupFaults, MissingAssetFoldersAreNamedOnTheFirstLine) {
