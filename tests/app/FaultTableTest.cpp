@@ -23,11 +23,12 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <poll.h>
 #include <random>
 #include <regex>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -44,6 +45,9 @@ constexpr double kTimeLimit = 120.0;
 // Stands for one or more lines of a library's own words (the shader compiler's log): any run
 // of lines that are not one of the game's messages.
 const std::string kLibraryLog = "<library log>";
+// Stands for the vertex stage's compile report, its link report or both, each followed by the
+// compiler's log: which of them a damaged stage draws depends on where the damage falls.
+const std::string kVertexStageReports = "<vertex stage reports>";
 
 struct Outcome {
     int status;
@@ -84,6 +88,20 @@ std::string mismatch(const std::string& text, const std::vector<std::string>& pa
     const std::vector<std::string> lines = linesOf(text);
     size_t line = 0;
     for (const std::string& pattern : patterns) {
+        if (pattern == kVertexStageReports) {
+            const std::regex report("ERROR::SHADER::(VERTEX::Compilation|PROGRAM::Linking) failed");
+            const size_t first = line;
+            while (line < lines.size() && std::regex_match(lines[line], report)) {
+                ++line;
+                while (line < lines.size() && !isGameMessage(lines[line])) {
+                    ++line;
+                }
+            }
+            if (line == first) {
+                return "no vertex stage report at line " + std::to_string(line + 1);
+            }
+            continue;
+        }
         if (pattern == kLibraryLog) {
             const size_t first = line;
             while (line < lines.size() && !isGameMessage(lines[line])) {
@@ -295,8 +313,8 @@ const std::vector<FaultCase>& faultTable() {
     static const std::vector<FaultCase> table = {
         {kShader.c_str(), kMissing, kVertexShaderFails},
         {kShader.c_str(), kEmpty, kVertexShaderFails},
-        // The first half of the stage still compiles; it has no main.
-        {kShader.c_str(), kHalf, {0, {"ERROR::SHADER::PROGRAM::Linking failed", kLibraryLog}, {}}},
+        // Where the cut falls decides whether the stage still compiles (and then has no main).
+        {kShader.c_str(), kHalf, {0, {kVertexStageReports}, {}}},
         {kShader.c_str(), kRandom, kVertexShaderFails},
 
         {kObj.c_str(), kMissing, kModelFails},
@@ -443,31 +461,41 @@ TEST(StartupFaults, ASizeTheWindowSystemCannotGiveIsAnInvalidSize) {
          {}});
 }
 
-// An X server of its own, without the GLX extension; the server picks a free display number.
+// An X server of its own, without the GLX extension, on a display number no other server
+// holds; ready once a client can connect.
 class ServerWithoutGlx {
 public:
     ServerWithoutGlx() {
-        int numberPipe[2];
-        if (pipe(numberPipe) != 0) {
-            return;
+        int number = 300 + getpid() % 500;
+        while (fs::exists("/tmp/.X" + std::to_string(number) + "-lock") ||
+               fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+            ++number;
         }
+        const std::string name = ":" + std::to_string(number);
         pid_ = fork();
         if (pid_ == 0) {
-            close(numberPipe[0]);
             const int nowhere = open("/dev/null", O_WRONLY);
+            dup2(nowhere, STDOUT_FILENO);
             dup2(nowhere, STDERR_FILENO);
-            const std::string fd = std::to_string(numberPipe[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-extension", "GLX", "-nolisten", "tcp",
-                   "-screen", "0", "640x480x24", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", name.c_str(), "-extension", "GLX", "-nolisten", "tcp", "-screen", "0",
+                   "640x480x24", static_cast<char*>(nullptr));
             _exit(127);
         }
-        close(numberPipe[1]);
-        pollfd wait = {numberPipe[0], POLLIN, 0};
-        char text[16] = {};
-        if (pid_ > 0 && poll(&wait, 1, 30000) == 1 && read(numberPipe[0], text, sizeof text - 1) > 0) {
-            display = ":" + std::to_string(std::atoi(text));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(number);
+        socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+        for (int attempt = 0; attempt < 200 && pid_ > 0; ++attempt) {
+            const int client = socket(AF_UNIX, SOCK_STREAM, 0);
+            const bool listening =
+                connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            close(client);
+            if (listening) {
+                display = name;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        close(numberPipe[0]);
     }
     ~ServerWithoutGlx() {
         if (pid_ > 0) {
