@@ -68,6 +68,22 @@ void drawLine(const HudLine& line) {
     }
 }
 
+// The end messages show every frame until the restart; their text goes through storage that is
+// kept, so that those frames allocate nothing either.
+void drawMessage(const char* text, float x, float y, float scale, glm::vec3 colour) {
+    static HudLine line = [] {
+        HudLine kept{};
+        kept.text.reserve(64);
+        return kept;
+    }();
+    line.text.assign(text);
+    line.x = x;
+    line.y = y;
+    line.scale = scale;
+    line.colour = colour;
+    drawLine(line);
+}
+
 // The first end of a game fixes the time the restart counts from.
 void markEnd() {
     if (game.endTime == 0.0) {
@@ -283,12 +299,12 @@ EndOfGameMessages updateEndOfGame() {
 void drawEndOfGame(const EndOfGameMessages& messages) {
     const float middle = static_cast<float>(game.screenHeight / 2);
     if (messages.won) {
-        drawLine({"You've Won!!!", 100.0f, middle, 3.0f, kGreen});
+        drawMessage("You've Won!!!", 100.0f, middle, 3.0f, kGreen);
     }
     if (messages.lost) {
-        drawLine({"You've Lost!!! ", 100.0f, middle, 2.0f, kRed});
-        drawLine({messages.drowned ? "You can't swim!" : "You've been detected by an eye!", 100.0f,
-                  middle - 50.0f, 1.0f, kRed});
+        drawMessage("You've Lost!!! ", 100.0f, middle, 2.0f, kRed);
+        drawMessage(messages.drowned ? "You can't swim!" : "You've been detected by an eye!", 100.0f,
+                    middle - 50.0f, 1.0f, kRed);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "tools/benchmark/AllocationCount.hpp"
+#include "app/GameState.hpp"
 #include "tests/support/GameFixture.hpp"
 
 #include <ft2build.h>
@@ -40,7 +41,7 @@ class SteadyFrameTest : public GameFixture {};
 
 // Uniform names, light members and HUD texts are built without the heap: once a frame's
 // texts have been shown, the game's own code allocates nothing per frame, also with the help
-// and the statistics on screen.
+// and the statistics on screen, and on the lost screen.
 TEST_F(SteadyFrameTest, TheGameAllocatesNothingInASteadyFrame) {
     const auto countFrames = [this] {
         stepFrame();
@@ -61,4 +62,11 @@ TEST_F(SteadyFrameTest, TheGameAllocatesNothingInASteadyFrame) {
     const AllocationCount texts = countFrames();
     EXPECT_EQ(gameAllocations(texts), 0)
         << "operator new " << texts.gameNew << ", malloc " << texts.gameMalloc;
+
+    // Caught: the end messages show every frame until the restart five seconds later.
+    game.detected = true;
+    const AllocationCount caught = countFrames();
+    ASSERT_TRUE(game.detected) << "still the lost screen";
+    EXPECT_EQ(gameAllocations(caught), 0)
+        << "operator new " << caught.gameNew << ", malloc " << caught.gameMalloc;
 }
