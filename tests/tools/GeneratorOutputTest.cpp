@@ -36,8 +36,10 @@ std::map<std::string, std::string> filesUnder(const std::string& root,
 TEST(GeneratorOutputTest, TwoRunsWriteIdenticalFiles) {
     TempDir first, second;
     for (const TempDir* dir : {&first, &second}) {
+        // Only a guard against a hang: on a busy machine, or in the sanitized build, one run
+        // takes minutes.
         ProcessOptions options;
-        options.timeoutSeconds = 120.0;
+        options.timeoutSeconds = 400.0;
         ProcessResult run = runProcess({UMBRA_ASSETGEN, dir->path}, options);
         ASSERT_FALSE(run.timedOut);
         ASSERT_EQ(run.exitCode, 0) << run.err;
