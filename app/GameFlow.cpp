@@ -7,6 +7,7 @@
 #include "render/Text2D.hpp"
 #include "world/Entity.hpp"
 #include "world/Eye.hpp"
+#include "world/IslandPlaces.hpp"
 #include "world/Player.hpp"
 #include "world/WorldPopulation.hpp"
 
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr float kCoinReach = 2.5f;
-constexpr int kCoinsNeeded = 10;
 constexpr float kBoatReach = 12.0f;
 constexpr double kEndMessageSeconds = 5.0;
 
@@ -235,7 +235,7 @@ void writeHudLines(unsigned triangles) {
     const float height = static_cast<float>(game.screenHeight);
     const float top = height - 72.0f;
     hud.clear();
-    hud.addFormatted(width - 150.0f, height - 60.0f, kCoinYellow, 1.0f, "%d/10", game.coinsCollected);
+    hud.addFormatted(width - 150.0f, height - 60.0f, kCoinYellow, 1.0f, "%d/%d", game.coinsCollected, kCoinsNeeded);
     if (game.showHelp) {
         float y = top;
         for (const char* line : kHelp) {

@@ -27,7 +27,7 @@ float horizontalDistance(glm::vec4 point, glm::vec3 centre) {
 
 } // namespace
 
-MovingPlatform::MovingPlatform(glm::vec3 position, float radius, int axis, float speed, float spinSpeed,
+MovingPlatform::MovingPlatform(glm::vec3 position, float radius, int axis, double speed, float spinSpeed,
                                float farEnd)
     : spinSpeed(spinSpeed), radius(radius), speed(std::fabs(speed)), position(position),
       startPosition(position), axis(axis) {
@@ -37,6 +37,7 @@ MovingPlatform::MovingPlatform(glm::vec3 position, float radius, int axis, float
     lowerBound = std::min(start, farEnd);
     upperBound = std::max(start, farEnd);
     movingForward = start <= farEnd;
+    roundTrip = 2.0 * (static_cast<double>(upperBound) - lowerBound);
     texture = loadTexture("../textures/terrain/path.jpg");
     buildMesh();
     upload();
@@ -68,25 +69,21 @@ void MovingPlatform::upload() {
 }
 
 void MovingPlatform::update() {
-    const glm::vec3 step = axisVector * speed * game.deltaTime;
     Player* player = game.player;
     const glm::vec3 centreBefore = position;
     const glm::vec3 playerBefore = player ? player->getPosition() : glm::vec3(0.0f);
 
-    // An overshoot past either end is reflected back.
-    if (movingForward) {
-        position += step;
-        if (position[axis] > upperBound) {
-            movingForward = false;
-            position[axis] = 2.0f * upperBound - position[axis];
-        }
-    } else {
-        position -= step;
-        if (position[axis] < lowerBound) {
-            movingForward = true;
-            position[axis] = 2.0f * lowerBound - position[axis];
-        }
+    // Out from the start and back; an overshoot past either end is reflected back.
+    if (roundTrip > 0.0) {
+        travelled = std::fmod(travelled + speed * game.deltaTime, roundTrip);
     }
+    const double start = startPosition[axis];
+    const bool startsLow = start == lowerBound;
+    const double away = startsLow ? 1.0 : -1.0;
+    const bool outwards = travelled <= roundTrip / 2.0;
+    const double fromStart = outwards ? travelled : roundTrip - travelled;
+    position[axis] = static_cast<float>(start + away * fromStart);
+    movingForward = outwards == startsLow;
     const float turn = spinSpeed * game.deltaTime * Entity::degreesToRadians;
     angle += turn;
 

@@ -19,7 +19,7 @@ public:
 
     // farEnd is a coordinate on the axis; the disc first travels from its start towards it.
     // speed is in units per second (its sign is ignored), spinSpeed in degrees per second.
-    MovingPlatform(glm::vec3 position, float radius, int axis, float speed, float spinSpeed, float farEnd);
+    MovingPlatform(glm::vec3 position, float radius, int axis, double speed, float spinSpeed, float farEnd);
     ~MovingPlatform();
     MovingPlatform(const MovingPlatform&) = delete;
     MovingPlatform& operator=(const MovingPlatform&) = delete;
@@ -53,7 +53,12 @@ private:
     float spinSpeed = 0.0f; // degrees per second
     float angle = 0.0f;     // radians
     float radius = 0.0f;
-    float speed = 0.0f;
+    double speed = 0.0;
+    // How far along its way out and back the disc is, in units, kept in double precision and
+    // wrapped at each round trip: discs that are meant to meet keep meeting after days of
+    // frames, where adding float steps to the position would let them drift apart.
+    double travelled = 0.0;
+    double roundTrip = 0.0;
     bool carrying = false;
     bool movingForward = true;
     glm::vec3 position{0.0f};

@@ -14,16 +14,17 @@
 
 namespace {
 
-// Out of jumping reach: the lift's upper end and the slide's track.
-constexpr glm::vec3 kRaisedCoins[] = {
-    {-0.77f, 20.0f, -101.0f}, {-104.0f, 18.0f, -101.0f}, {-50.0f, 18.0f, -101.0f}};
-
 // An eye hangs from a branch 20 up and 9 towards -x of its tree's base and looks 50 degrees
 // down, towards +z before it starts to sweep.
 constexpr glm::vec3 kEyeHanging{-9.0f, 20.0f, 0.0f};
 constexpr glm::vec3 kEyeTilt{50.0f, 0.0f, 0.0f};
 
 constexpr glm::vec3 kNoRotation{0.0f};
+
+MovingPlatform* makePlatform(const PlatformRun& run) {
+    return new MovingPlatform({run.x, run.y, run.z}, kPlatformRadius, run.axis, run.speed, run.spin,
+                              run.farEnd);
+}
 constexpr glm::vec3 kUnitScale{1.0f};
 
 } // namespace
@@ -59,14 +60,9 @@ void loadModels() {
 void createWorld() {
     game.terrain = Terrain::getInstance();
     game.water = new Water(islandSea());
-    // The ferry crosses the sea at water level, the lift rises from the water to height 20 and
-    // the slide runs at height 18 between the lift and x = -104.
-    game.platformFerry =
-        new MovingPlatform({144.0f, -1.2f, 132.0f}, 3.0f, MovingPlatform::X, 3.0f, 45.0f, -127.1f);
-    game.platformLift =
-        new MovingPlatform({-0.77f, 20.0f, -101.62f}, 3.0f, MovingPlatform::Y, 2.5f, 0.0f, -1.2f);
-    game.platformSlide =
-        new MovingPlatform({-6.77f, 18.0f, -101.62f}, 3.0f, MovingPlatform::X, 5.73f, 1.0f, -104.0f);
+    game.platformFerry = makePlatform(kFerryRun);
+    game.platformLift = makePlatform(kLiftRun);
+    game.platformSlide = makePlatform(kSlideRun);
     game.boat = new Entity(game.modelBoat, glm::vec3(0.0f, -90.0f, 0.0f), glm::vec3(0.065f), kBoatPlace.x,
                            kBoatPlace.z);
     for (const GroundPoint& tree : kTreePlaces) {
@@ -91,7 +87,8 @@ void createPlayerAndCoins() {
         const glm::vec3 place(coin.x, game.terrain->heightAt(coin.x, coin.z) + 1.0f, coin.z);
         game.coins.push_back(new Entity(game.modelCoin, place, kNoRotation, glm::vec3(0.08f)));
     }
-    for (const glm::vec3& place : kRaisedCoins) {
-        game.coins.push_back(new Entity(game.modelCoin, place, kNoRotation, glm::vec3(0.08f)));
+    for (const RaisedPlace& place : kRaisedCoinPlaces) {
+        game.coins.push_back(
+            new Entity(game.modelCoin, glm::vec3(place.x, place.y, place.z), kNoRotation, glm::vec3(0.08f)));
     }
 }

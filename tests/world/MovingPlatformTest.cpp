@@ -3,6 +3,7 @@
 #include "app/GameState.hpp"
 #include "render/Shader.hpp"
 #include "render/Terrain.hpp"
+#include "world/IslandPlaces.hpp"
 #include "world/Player.hpp"
 
 #include "tests/support/GameFixture.hpp"
@@ -74,7 +75,7 @@ TEST_F(MovingPlatformTest, EachPlatformTurnsBackAtBothEndsReflectingTheOvershoot
     const Case cases[] = {
         {"ferry", game.platformFerry, 0, 144.0f, -127.1f, 3.0f},
         {"lift", game.platformLift, 1, 20.0f, -1.2f, 2.5f},
-        {"slide", game.platformSlide, 0, -6.77f, -104.0f, 5.73f},
+        {"slide", game.platformSlide, 0, -6.77f, -104.0f, static_cast<float>(kSlideRun.speed)},
     };
     for (const Case& c : cases) {
         MovingPlatform& platform = *c.platform;

@@ -6,6 +6,7 @@
 #include "render/Terrain.hpp"
 #include "world/Entity.hpp"
 #include "world/Eye.hpp"
+#include "world/IslandPlaces.hpp"
 #include "world/MovingPlatform.hpp"
 #include "world/Player.hpp"
 
@@ -144,5 +145,6 @@ TEST_F(WorldPopulationTest, TheFrameTurnsAllEyesAlikeAndMovesThePlatforms) {
     }
     EXPECT_NEAR(game.platformFerry->getPosition().x, 144.0f - 3.0f * elapsed, 1e-3f);
     EXPECT_NEAR(game.platformLift->getPosition().y, 20.0f - 2.5f * elapsed, 1e-3f);
-    EXPECT_NEAR(game.platformSlide->getPosition().x, -6.77f - 5.73f * elapsed, 1e-3f);
+    EXPECT_NEAR(game.platformSlide->getPosition().x, -6.77f - static_cast<float>(kSlideRun.speed) * elapsed,
+                1e-3f);
 }

@@ -6,23 +6,15 @@
 
 namespace {
 
-IslandPoint point(GroundPoint place) {
-    return {place.x, place.z};
-}
-
-template <std::size_t N> std::vector<IslandPoint> points(const GroundPoint (&places)[N]) {
-    std::vector<IslandPoint> result;
-    for (const GroundPoint& place : places) {
-        result.push_back(point(place));
-    }
-    return result;
+template <std::size_t N> std::vector<GroundPoint> points(const GroundPoint (&places)[N]) {
+    return std::vector<GroundPoint>(places, places + N);
 }
 
 // Bare ground around the camp and every tree's roots.
-std::vector<IslandPoint> dirtClearings() {
-    std::vector<IslandPoint> clearings = {{0, -136}};
+std::vector<GroundPoint> dirtClearings() {
+    std::vector<GroundPoint> clearings = {{0, -136}};
     for (const GroundPoint& tree : kTreePlaces) {
-        clearings.push_back(point(tree));
+        clearings.push_back(tree);
     }
     return clearings;
 }
@@ -31,18 +23,18 @@ std::vector<IslandPoint> dirtClearings() {
 
 const GamePlaces& gamePlaces() {
     static const GamePlaces places{
-        point(kPlayerStart),
+        kPlayerStart,
         points(kGroundCoinPlaces),
         points(kTreePlaces),
         points(kGrassPlaces),
-        point(kBoatPlace),
-        {-0.77f, -101.62f},
-        {-104.0f, -101.62f},
-        132.0f,
-        -127.1f,
-        144.0f,
-        3.0f,
-        -1.2f,
+        kBoatPlace,
+        {kLiftRun.x, kLiftRun.z},
+        {kSlideRun.farEnd, kSlideRun.z},
+        kFerryRun.z,
+        kFerryRun.farEnd,
+        kFerryRun.x,
+        kPlatformRadius,
+        kLiftRun.farEnd,
     };
     return places;
 }
@@ -123,12 +115,17 @@ const IslandDesign& islandDesign() {
               {-134, 132}}},
         },
         dirtClearings(),
+        {
+            {"lift shore", {kLiftRun.x, kLiftRun.z}, {0, -1}},
+            {"west ferry landing", {kFerryRun.farEnd, kFerryRun.z}, {-1, 0}},
+            {"east ferry landing", {kFerryRun.x, kFerryRun.z}, {1, 0}},
+        },
     };
     return design;
 }
 
-std::vector<IslandPoint> coastline() {
-    std::vector<IslandPoint> polygon;
+std::vector<GroundPoint> coastline() {
+    std::vector<GroundPoint> polygon;
     for (const CoastStretch& stretch : islandDesign().coast)
         polygon.insert(polygon.end(), stretch.points.begin(), stretch.points.end());
     return polygon;

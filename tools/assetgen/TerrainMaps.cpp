@@ -23,18 +23,18 @@ constexpr float drySandSlope = 0.15f; // then up to 0 where the grass begins
 constexpr float beachWidth = 16.0f;
 constexpr float coastNoiseAmplitude = 7.0f;
 
-float segmentDistance(IslandPoint p, IslandPoint a, IslandPoint b) {
+float segmentDistance(GroundPoint p, GroundPoint a, GroundPoint b) {
     float abx = b.x - a.x, abz = b.z - a.z;
     float t = ((p.x - a.x) * abx + (p.z - a.z) * abz) / std::max(abx * abx + abz * abz, 1e-6f);
     t = std::clamp(t, 0.0f, 1.0f);
     return std::hypot(p.x - (a.x + t * abx), p.z - (a.z + t * abz));
 }
 
-bool insidePolygon(IslandPoint p, const std::vector<IslandPoint>& polygon) {
+bool insidePolygon(GroundPoint p, const std::vector<GroundPoint>& polygon) {
     bool inside = false;
     for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const IslandPoint& a = polygon[i];
-        const IslandPoint& b = polygon[j];
+        const GroundPoint& a = polygon[i];
+        const GroundPoint& b = polygon[j];
         if ((a.z > p.z) != (b.z > p.z) && p.x < (b.x - a.x) * (p.z - a.z) / (b.z - a.z) + a.x)
             inside = !inside;
     }
@@ -60,6 +60,36 @@ float calmness(float x, float z) {
     return calm;
 }
 
+// Where a disc stops at the shore, the ground is a plane rising gently towards the land whose
+// line at the disc's lowest height just touches the rim from outside. A plane stays a plane
+// through the height map's triangles, so nothing under the disc rises above it, yet a crate
+// whose corner reaches over the rim stands higher than the disc: the disc takes it on as it
+// walks over. The plane is levelled off inland and, beyond the vertices whose triangles can
+// reach under the disc, blends back into the beach.
+constexpr float stopSlope = 0.27f;      // the island's hills stay below 0.3
+constexpr float stopBelowDisc = 0.025f; // the height map's rounding stays under the disc
+constexpr float stopLevelTop = -0.65f;
+constexpr float stopPlaneRadius = 6.5f; // more than the radius plus a cell's diagonal
+constexpr float stopBlendRadius = 11.0f;
+
+float platformStopShape(float x, float z, float natural) {
+    const GamePlaces& places = gamePlaces();
+    float h = natural;
+    for (const PlatformStop& stop : islandDesign().platformStops) {
+        const float dx = x - stop.centre.x;
+        const float dz = z - stop.centre.z;
+        const float r = std::hypot(dx, dz);
+        if (r >= stopBlendRadius)
+            continue;
+        const float along = dx * stop.landward.x + dz * stop.landward.z;
+        const float plane = places.platformLowY - stopBelowDisc + stopSlope * (along - places.platformRadius);
+        const float shaped = std::min(plane, stopLevelTop);
+        h = r <= stopPlaneRadius ? shaped
+                                 : shaped + (h - shaped) * smoothstep01(stopPlaneRadius, stopBlendRadius, r);
+    }
+    return h;
+}
+
 float hillsAt(float x, float z) {
     float sum = 0.0f;
     for (const Hill& hill : islandDesign().hills) {
@@ -69,13 +99,13 @@ float hillsAt(float x, float z) {
     return sum;
 }
 
-std::vector<std::vector<IslandPoint>> smoothedPaths() {
-    std::vector<std::vector<IslandPoint>> result;
+std::vector<std::vector<GroundPoint>> smoothedPaths() {
+    std::vector<std::vector<GroundPoint>> result;
     for (const Route& route : islandDesign().paths) {
-        const std::vector<IslandPoint>& w = route.waypoints;
-        std::vector<IslandPoint> line;
+        const std::vector<GroundPoint>& w = route.waypoints;
+        std::vector<GroundPoint> line;
         for (size_t i = 0; i + 1 < w.size(); ++i) {
-            IslandPoint p0 = w[i == 0 ? 0 : i - 1], p1 = w[i], p2 = w[i + 1],
+            GroundPoint p0 = w[i == 0 ? 0 : i - 1], p1 = w[i], p2 = w[i + 1],
                         p3 = w[std::min(i + 2, w.size() - 1)];
             for (int s = 0; s < 8; ++s) {
                 float t = s / 8.0f, t2 = t * t, t3 = t2 * t;
@@ -92,12 +122,12 @@ std::vector<std::vector<IslandPoint>> smoothedPaths() {
     return result;
 }
 
-float pathDistance(IslandPoint p, const std::vector<std::vector<IslandPoint>>& paths) {
+float pathDistance(GroundPoint p, const std::vector<std::vector<GroundPoint>>& paths) {
     float best = 1e9f;
-    for (const std::vector<IslandPoint>& line : paths)
+    for (const std::vector<GroundPoint>& line : paths)
         for (size_t i = 0; i + 1 < line.size(); ++i) {
-            const IslandPoint& a = line[i];
-            const IslandPoint& b = line[i + 1];
+            const GroundPoint& a = line[i];
+            const GroundPoint& b = line[i + 1];
             if (p.x < std::min(a.x, b.x) - 8 || p.x > std::max(a.x, b.x) + 8 ||
                 p.z < std::min(a.z, b.z) - 8 || p.z > std::max(a.z, b.z) + 8)
                 continue;
@@ -111,8 +141,8 @@ float pathDistance(IslandPoint p, const std::vector<std::vector<IslandPoint>>& p
 IslandTerrain::IslandTerrain() = default;
 
 float IslandTerrain::inlandDistance(float x, float z) const {
-    static const std::vector<IslandPoint> polygon = coastline();
-    IslandPoint p{x, z};
+    static const std::vector<GroundPoint> polygon = coastline();
+    GroundPoint p{x, z};
     float d = 1e9f;
     for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
         d = std::min(d, segmentDistance(p, polygon[j], polygon[i]));
@@ -133,7 +163,7 @@ float IslandTerrain::height(float x, float z) const {
         float rolling = 0.8f * fbm2(x / 45.0f, z / 45.0f, 4, 0.5f, 31u);
         h += inland * (0.5f + hillsAt(x, z) + rolling);
     }
-    return std::clamp(h, -5.0f, 4.9f);
+    return std::clamp(platformStopShape(x, z, h), -5.0f, 4.9f);
 }
 
 void IslandTerrain::writeHeightMap(const std::string& path) const {
@@ -149,8 +179,8 @@ void IslandTerrain::writeHeightMap(const std::string& path) const {
 }
 
 void IslandTerrain::writeBlendMap(const std::string& path) const {
-    const std::vector<std::vector<IslandPoint>> paths = smoothedPaths();
-    const std::vector<IslandPoint>& clearings = islandDesign().dirtClearings;
+    const std::vector<std::vector<GroundPoint>> paths = smoothedPaths();
+    const std::vector<GroundPoint>& clearings = islandDesign().dirtClearings;
     Image image(blendMapSize, blendMapSize);
     for (int j = 0; j < blendMapSize; ++j)
         for (int k = 0; k < blendMapSize; ++k) {
@@ -162,7 +192,7 @@ void IslandTerrain::writeBlendMap(const std::string& path) const {
             float grass = smoothstep01(12.0f, 17.0f, d + 4.0f * edgeNoise);
             float dirt =
                 smoothstep01(0.18f, 0.32f, fbm2(x / 38.0f, z / 38.0f, 4, 0.55f, 43u) + 0.15f * edgeNoise);
-            for (const IslandPoint& c : clearings) {
+            for (const GroundPoint& c : clearings) {
                 float r = std::hypot(x - c.x, z - c.z) + 2.0f * edgeNoise;
                 dirt = std::max(dirt, 1.0f - smoothstep01(5.0f, 8.0f, r));
             }

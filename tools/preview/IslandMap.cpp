@@ -61,9 +61,9 @@ void writeIslandMap(const std::string& runtimeRoot, const std::string& path, int
     map.dashedLine(west, east, glm::vec3(0.95f), r * 0.5f);
     map.dashedLine(toPixel(places.lift.x, places.lift.z), toPixel(places.slideFarEnd.x, places.slideFarEnd.z),
                    rgb(255, 140, 40), r * 0.5f);
-    for (const IslandPoint& t : places.trees)
+    for (const GroundPoint& t : places.trees)
         map.disc(toPixel(t.x, t.z), r * 1.6f, rgb(20, 60, 25));
-    for (const IslandPoint& c : places.groundCoins)
+    for (const GroundPoint& c : places.groundCoins)
         map.disc(toPixel(c.x, c.z), r * 1.2f, rgb(255, 210, 40));
     map.disc(toPixel(places.lift.x, places.lift.z), r * 1.3f, rgb(80, 230, 255));
     map.disc(toPixel(places.slideFarEnd.x, places.slideFarEnd.z), r, rgb(255, 140, 40));

@@ -22,6 +22,7 @@
 #include "tools/driver/GameDriver.hpp"
 #include "world/Entity.hpp"
 #include "world/Eye.hpp"
+#include "world/IslandPlaces.hpp"
 #include "world/Player.hpp"
 
 #include <GL/glew.h>
@@ -80,7 +81,7 @@ void placeInTheCone(const Eye& eye) {
 
 // The crate dropped onto the lift at its upper end; the platform takes it on as it lands.
 void placeOnTheLift() {
-    game.player->setPosition(glm::vec3(-0.77f, 20.5f, -101.62f));
+    game.player->setPosition(glm::vec3(kLiftRun.x, kLiftRun.y + 0.5f, kLiftRun.z));
     game.player->setRotation(glm::vec3(0.0f, -90.0f, 0.0f));
     game.camera->distance = 14.0f;
     game.camera->pitch = -25.0f;
