@@ -26,7 +26,7 @@ float sampleHeight(const Picture& heights, float x, float z) {
 
 } // namespace
 
-void writeIslandMap(const std::string& runtimeRoot, const std::string& path, int size) {
+Picture drawIslandMap(const std::string& runtimeRoot, int size) {
     Picture heights = Picture::load(runtimeRoot + "/textures/terrain/heightmapNew.png");
     Picture blend = Picture::load(runtimeRoot + "/textures/terrain/blendmapNew.png");
     Picture map(size, size);
@@ -71,5 +71,9 @@ void writeIslandMap(const std::string& runtimeRoot, const std::string& path, int
     map.disc(toPixel(places.playerStart.x, places.playerStart.z), r * 1.4f, rgb(255, 60, 60));
     map.disc(west, r, glm::vec3(0.95f));
     map.disc(east, r, glm::vec3(0.95f));
-    map.save(path);
+    return map;
+}
+
+void writeIslandMap(const std::string& runtimeRoot, const std::string& path, int size) {
+    drawIslandMap(runtimeRoot, size).save(path);
 }

@@ -1,0 +1,122 @@
+// The scripted player wins the real game through its keys, mouse button and cursor, with cheat
+// mode off, for several sweeps of the eyes (the sweep follows the clock), at 30 and at 10
+// frames per second, and after the program has run for hours.
+#include "tools/autoplay/AutoPlayer.hpp"
+
+#include "app/Frame.hpp"
+#include "app/GameFlow.hpp"
+#include "app/GameState.hpp"
+#include "render/Terrain.hpp"
+#include "world/Entity.hpp"
+#include "world/IslandPlaces.hpp"
+#include "world/Player.hpp"
+
+#include "tests/support/GameFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+namespace {
+
+constexpr int kObjectsAtStart = 56;
+
+class AutoPlay : public GameFixture {
+protected:
+    // The program runs on with the crate idle at the start until the clock reads `start`.
+    void idleUntil(double start, double frame) {
+        while (driver->clock() + frame < start) {
+            driver->stepHeadless(1, frame);
+        }
+    }
+
+    static std::string logOf(const PlayResult& run) {
+        std::string text;
+        for (const PlayEvent& event : run.log) {
+            text += std::to_string(event.time) + " s, frame " + std::to_string(event.frame) + ": " +
+                    event.text + "\n";
+        }
+        return text;
+    }
+
+    // A won game shows its message and starts again five seconds later with ten fresh coins.
+    void expectWinThenRestart(const PlayResult& run) {
+        ASSERT_TRUE(run.won) << run.failure << "\n" << logOf(run);
+        EXPECT_FALSE(game.cheat);
+        EXPECT_EQ(game.coinsCollected, kCoinsNeeded);
+        EXPECT_TRUE(game.won);
+        EXPECT_TRUE(updateEndOfGame().won) << "\"You've Won!!!\" shows";
+        const double end = game.endTime;
+        EXPECT_GT(end, 0.0);
+        while (game.won && driver->clock() < end + 5.5) {
+            driver->stepHeadless(1, 1.0 / 30.0);
+        }
+        EXPECT_FALSE(game.won) << "a new game five seconds after the win";
+        EXPECT_GT(driver->clock(), end + 5.0);
+        EXPECT_EQ(game.coins.size(), 10u);
+        EXPECT_EQ(game.coinsCollected, 0);
+        EXPECT_EQ(game.objectsTotal, kObjectsAtStart);
+        const glm::vec3 p = game.player->getPosition();
+        EXPECT_NEAR(p.x, kPlayerStart.x, 1e-3f);
+        EXPECT_NEAR(p.z, kPlayerStart.z, 1e-3f);
+    }
+};
+
+// (frames per second, clock at which the scripted player starts)
+class AutoPlayTimings : public AutoPlay, public ::testing::WithParamInterface<std::tuple<int, double>> {};
+
+} // namespace
+
+TEST_P(AutoPlayTimings, TheScriptedPlayerWinsAndTheGameStartsAgain) {
+    const auto [fps, start] = GetParam();
+    const double frame = 1.0 / fps;
+    idleUntil(start, frame);
+    AutoPlayer player(*driver, frame, false);
+    const PlayResult run = player.play(1500.0);
+    expectWinThenRestart(run);
+    std::printf("start %.1f s, %d fps: won in %.1f s of game time, %d hides\n", start, fps, run.gameTime,
+                run.hides);
+}
+
+INSTANTIATE_TEST_SUITE_P(EightSweeps, AutoPlayTimings,
+                         ::testing::Combine(::testing::Values(30, 10),
+                                            ::testing::Values(1.0, 4.6, 9.3, 15.8, 22.1, 31.7, 47.3, 88.8)));
+
+TEST_F(AutoPlay, TheScriptedPlayerWinsAfterTheProgramHasRunTwoAndNineHours) {
+    struct Case {
+        double hours;
+        int fps;
+    };
+    for (const Case c : {Case{2.0, 30}, Case{9.0, 10}}) {
+        SCOPED_TRACE(std::to_string(c.hours) + " h");
+        // Half-second frames while the program idles: a slow machine, but every frame moves the
+        // discs and the eyes as any other.
+        idleUntil(c.hours * 3600.0, 0.5);
+        AutoPlayer player(*driver, 1.0 / c.fps, false);
+        const PlayResult run = player.play(1500.0);
+        expectWinThenRestart(run);
+        std::printf("after %.0f h, %d fps: won in %.1f s of game time, %d hides\n", c.hours, c.fps,
+                    run.gameTime, run.hides);
+    }
+}
+
+// The drawn frame and the update-only frame share the game's update: the same start, played
+// both ways, takes the first coin at the same frame and place.
+TEST_F(AutoPlay, TheRealFrameAndTheHeadlessRunAgreeUpToTheFirstCoin) {
+    const double frame = 1.0 / 10.0;
+    PlayResult runs[2];
+    for (int drawn = 0; drawn < 2; ++drawn) {
+        if (drawn) {
+            TearDown();
+            SetUp();
+        }
+        AutoPlayer player(*driver, frame, drawn == 1);
+        runs[drawn] = player.play(60.0, 1);
+        ASSERT_TRUE(runs[drawn].won) << runs[drawn].failure << "\n" << logOf(runs[drawn]);
+        ASSERT_EQ(runs[drawn].coins.size(), 1u);
+    }
+    EXPECT_EQ(runs[0].frames, runs[1].frames);
+    EXPECT_NEAR(glm::distance(runs[0].coins[0].place, runs[1].coins[0].place), 0.0f, 0.05f);
+    EXPECT_EQ(runs[0].hides, runs[1].hides);
+}

@@ -1,0 +1,407 @@
+#include "tools/autoplay/AutoPlayer.hpp"
+
+#include "app/GameState.hpp"
+#include "render/SpotLight.hpp"
+#include "render/Terrain.hpp"
+#include "tools/driver/GameDriver.hpp"
+#include "world/Eye.hpp"
+#include "world/IslandPlaces.hpp"
+#include "world/MovingPlatform.hpp"
+#include "world/Player.hpp"
+
+#include <GLFW/glfw3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kRadiansPerPixel = 0.001f; // the game turns the crate this much per pixel
+constexpr float kWalkingSpeed = 12.0f;
+// The eyes' cones widened by this much before the crate walks into them, and by more before
+// it comes out of hiding: what the crate will do this frame is known only up to the ground's
+// and the discs' small motions.
+constexpr float kWalkMargin = 2.0f;
+constexpr float kUnhideMargin = 4.0f;
+
+enum class LegKind { Walk, Exact, BoardFerry, RideFerry, BoardLift, RideLift, RideSlide };
+
+struct Leg {
+    LegKind kind;
+    float x;
+    float z;
+    const char* name;
+    float heading = 0.0f; // degrees, faced after an exact arrival
+};
+
+// Waiting places at the stops: a corner of the crate reaches over the rim while the crate
+// still stands on the shore, higher than the disc.
+constexpr float kFerryWait = 3.5f;
+constexpr float kLiftWait = 3.78f;
+
+const Leg kRoute[] = {
+    {LegKind::Walk, 35, -148, "eastern road"},
+    {LegKind::Walk, 62, -160, "eastern road"},
+    {LegKind::Walk, 84, -165, "coin 4"},
+    {LegKind::Walk, 108, -142, "eastern road"},
+    {LegKind::Walk, 116, -110, "eastern road"},
+    {LegKind::Walk, 115, -74, "coin 3"},
+    {LegKind::Walk, 140, -52, "eastern road"},
+    {LegKind::Walk, 168, -28, "eastern road"},
+    {LegKind::Walk, 187, 4, "coin 2"},
+    {LegKind::Walk, 180, 30, "coin 1"},
+    {LegKind::Walk, 172, 68, "east arm"},
+    {LegKind::Walk, 160, 104, "east arm"},
+    {LegKind::Walk, 153, 132, "east ferry landing"},
+    {LegKind::Exact, kFerryRun.x + kFerryWait, kFerryRun.z, "rim of the east landing", -90.0f},
+    {LegKind::BoardFerry, 0, 0, "ferry"},
+    {LegKind::RideFerry, 0, 0, "ferry"},
+    {LegKind::Walk, kFerryRun.farEnd - 9.0f, kFerryRun.z, "west ferry landing"},
+    {LegKind::Walk, -162, 114, "west arm"},
+    {LegKind::Walk, -180, 80, "coin 7"},
+    {LegKind::Walk, -162, 30, "west arm"},
+    {LegKind::Walk, -139, -14, "coin 6"},
+    {LegKind::Walk, -122, -70, "western road"},
+    {LegKind::Walk, -104, -112, "western road"},
+    {LegKind::Walk, -85, -140, "western road"},
+    {LegKind::Walk, -59, -159, "coin 5"},
+    {LegKind::Walk, -30, -152, "western road"},
+    {LegKind::Walk, -5, -135, "camp"},
+    {LegKind::Walk, -3, -125, "path to the lift"},
+    {LegKind::Walk, -1, -112, "path to the lift"},
+    {LegKind::Exact, kLiftRun.x, kLiftRun.z - kLiftWait, "lift shore", 0.0f},
+    {LegKind::BoardLift, 0, 0, "lift"},
+    {LegKind::RideLift, 0, 0, "lift"},
+    {LegKind::RideSlide, 0, 0, "slide"},
+    {LegKind::Walk, kSlideRun.farEnd, kSlideRun.z - 9.0f, "under the slide's far end"},
+    {LegKind::Walk, -80, -114, "south shore of the bay"},
+    {LegKind::Walk, -40, -113, "south shore of the bay"},
+    {LegKind::Walk, -10, -112, "south shore of the bay"},
+    {LegKind::Walk, 9, -104, "Boat Point"},
+    {LegKind::Walk, 9, -98, "the boat"},
+};
+constexpr int kLegs = sizeof(kRoute) / sizeof(kRoute[0]);
+
+float horizontalDistance(glm::vec3 a, glm::vec2 b) {
+    return std::hypot(a.x - b.x, a.z - b.y);
+}
+
+float wrapAngle(float a) {
+    return std::remainder(a, 2.0f * kPi);
+}
+
+glm::vec2 flat(glm::vec3 p) {
+    return {p.x, p.z};
+}
+
+std::string place(glm::vec3 p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
+    return text;
+}
+
+} // namespace
+
+bool seenByAnEye(glm::vec3 point, float marginDegrees, int* eyeIndex) {
+    for (size_t i = 0; i < game.eyes.size(); ++i) {
+        const Eye& eye = *game.eyes[i];
+        const SpotLight& light = eye.getLight();
+        const glm::vec3 towards = glm::normalize(point - eye.getPosition());
+        const float limit = std::cos((light.outerAngle + marginDegrees) * kPi / 180.0f);
+        if (glm::dot(glm::normalize(light.direction), towards) >= limit) {
+            if (eyeIndex) {
+                *eyeIndex = static_cast<int>(i);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+AutoPlayer::AutoPlayer(GameDriver& driver, double frameSeconds, bool drawFrames)
+    : driver(driver), frameSeconds(frameSeconds), drawFrames(drawFrames) {}
+
+float AutoPlayer::stepLength() const {
+    // The frame measures its step from float readings of the clock, as the game does.
+    const double now = driver.clock();
+    return kWalkingSpeed * (static_cast<float>(now + frameSeconds) - static_cast<float>(now));
+}
+
+void AutoPlayer::note(const std::string& text) {
+    result.log.push_back({driver.clock() - startClock, result.frames, text});
+}
+
+void AutoPlayer::face(float heading) {
+    const float current = game.player->getRotation().y * kPi / 180.0f;
+    const float turn = wrapAngle(heading - current);
+    if (std::fabs(turn) < 1e-4f) {
+        return;
+    }
+    if (!cursorPlaced) {
+        // The game's first cursor event only places the cursor.
+        driver.moveCursor(cursorX, 0.0);
+        cursorPlaced = true;
+    }
+    cursorX -= turn / kRadiansPerPixel;
+    driver.moveCursor(cursorX, 0.0);
+}
+
+AutoPlayer::Intent AutoPlayer::walkTowards(glm::vec2 target) {
+    const glm::vec3 p = game.player->getPosition();
+    return {true, std::atan2(target.x - p.x, target.y - p.z), true};
+}
+
+// Walks so that the crate's centre ends exactly on the target: straight on while it is far,
+// then two equal steps along the sides of an isosceles triangle over the rest.
+bool AutoPlayer::arriveExactly(glm::vec2 target, Intent& intent) {
+    const glm::vec3 p = game.player->getPosition();
+    const float d = horizontalDistance(p, target);
+    const float step = stepLength();
+    if (d < 0.03f) {
+        return true;
+    }
+    const float bearing = std::atan2(target.x - p.x, target.y - p.z);
+    if (std::fabs(d - step) < 0.01f || d > 2.0f * step) {
+        intent = {true, bearing, true};
+    } else {
+        intent = {true, bearing + std::acos(d / (2.0f * step)), true};
+    }
+    return false;
+}
+
+AutoPlayer::Intent AutoPlayer::plan() {
+    if (leg >= kLegs) {
+        return {};
+    }
+    const Leg& l = kRoute[leg];
+    const glm::vec3 p = game.player->getPosition();
+    const glm::vec3 ferry = game.platformFerry->getPosition();
+    const glm::vec3 lift = game.platformLift->getPosition();
+    const glm::vec3 slide = game.platformSlide->getPosition();
+    // Close enough to a disc's centre to stand well inside its rim; a step shorter would
+    // only overshoot it.
+    const float nearCentre = std::fmax(0.5f, stepLength());
+    auto next = [&](const std::string& text) {
+        if (!text.empty()) {
+            note(text);
+        }
+        ++leg;
+        phase = 0;
+        return plan();
+    };
+    switch (l.kind) {
+    case LegKind::Walk:
+        if (horizontalDistance(p, {l.x, l.z}) <= std::fmax(stepLength(), 0.8f)) {
+            return next("");
+        }
+        return walkTowards({l.x, l.z});
+    case LegKind::Exact: {
+        Intent intent;
+        if (!arriveExactly({l.x, l.z}, intent)) {
+            return intent;
+        }
+        const float heading = l.heading * kPi / 180.0f;
+        if (std::fabs(wrapAngle(heading - game.player->getRotation().y * kPi / 180.0f)) > 0.002f) {
+            return {false, heading, true};
+        }
+        return next("waits at the " + std::string(l.name) + " " + place(p));
+    }
+    case LegKind::BoardFerry:
+        // A corner reaches over the disc once it is this close to its stop; the next frame
+        // takes the crate on, and then the crate walks aboard.
+        if (phase == 0) {
+            // Where the ferry will be after this frame's move, turning at its stop.
+            const float step = static_cast<float>(kFerryRun.speed) * stepLength() / kWalkingSpeed;
+            float coming = ferry.x + (game.platformFerry->isMovingForward() ? step : -step);
+            if (coming > kFerryRun.x) {
+                coming = 2.0f * kFerryRun.x - coming;
+            }
+            const float reach =
+                kFerryRun.x + kFerryWait - 1.0f - std::sqrt(kPlatformRadius * kPlatformRadius - 1.0f);
+            if (coming > reach + 0.05f) {
+                phase = 1;
+            }
+            return {};
+        }
+        if (p.y < kFerryRun.y - 0.05f) {
+            result.failure =
+                "missed the ferry at the east landing: the crate stands in the water at " + place(p);
+            return {};
+        }
+        if (horizontalDistance(p, flat(ferry)) <= nearCentre) {
+            return next("rides the ferry from the east landing " + place(p));
+        }
+        return walkTowards(flat(ferry));
+    case LegKind::RideFerry:
+        if (ferry.x <= kFerryRun.farEnd + 0.6f) {
+            return next("leaves the ferry at the west landing " + place(p));
+        }
+        return {};
+    case LegKind::BoardLift:
+        if (phase == 0) {
+            shoreHeight = p.y;
+            phase = 1;
+        }
+        if (phase == 1) {
+            // The lift comes down past the crate's feet, turns and lifts it.
+            if (p.y > shoreHeight + 0.3f) {
+                phase = 2;
+            }
+            return {};
+        }
+        if (horizontalDistance(p, flat(lift)) <= nearCentre) {
+            return next("rides the lift " + place(p));
+        }
+        return walkTowards(flat(lift));
+    case LegKind::RideLift:
+        if (phase == 0) {
+            // Near the top, with the slide coming back to meet it: step across.
+            if (lift.y > kSlideRun.y + 0.6f && game.platformLift->isMovingForward() &&
+                slide.x > kSlideRun.x - 2.2f && game.platformSlide->isMovingForward()) {
+                phase = 1;
+                note("steps across from the lift to the slide " + place(p));
+            } else {
+                return {};
+            }
+        }
+        if (horizontalDistance(p, flat(slide)) <= nearCentre && std::fabs(p.y - slide.y) < 0.05f) {
+            return next("rides the slide " + place(p));
+        }
+        return walkTowards(flat(slide));
+    case LegKind::RideSlide:
+        if (slide.x <= kSlideRun.farEnd + 0.4f && game.coinsCollected >= kCoinsNeeded) {
+            return next("steps off the slide's far end " + place(p));
+        }
+        return {};
+    }
+    return {};
+}
+
+void AutoPlayer::act(const Intent& intent) {
+    if (intent.turn) {
+        face(intent.heading);
+    }
+    if (intent.walk) {
+        driver.press(GLFW_KEY_W);
+    } else {
+        driver.release(GLFW_KEY_W);
+    }
+}
+
+PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame)()) {
+    result = {};
+    startClock = driver.clock();
+    note("starts at program time " + std::to_string(startClock) + " s, " +
+         std::to_string(1.0 / frameSeconds) + " frames per second");
+    int coins = game.coinsCollected;
+    while (driver.clock() - startClock < timeLimit) {
+        Player& player = *game.player;
+        const glm::vec3 p = player.getPosition();
+        Intent intent = plan();
+        int eye = -1;
+        if (hiding) {
+            if (!seenByAnEye(p, kUnhideMargin)) {
+                driver.releaseMouse(GLFW_MOUSE_BUTTON_RIGHT);
+                hiding = false;
+                note("comes out of hiding " + place(p));
+            }
+            intent = {};
+        } else if (player.inCone || seenByAnEye(p, kWalkMargin, &eye)) {
+            // The last look found the crate in a cone while it hid: it must neither walk nor
+            // turn now. Or a cone is on it now: it hides unless its step leaves the cone.
+            glm::vec3 ahead = p;
+            if (intent.walk) {
+                const float step = stepLength();
+                ahead += glm::vec3(std::sin(intent.heading) * step, 0.0f, std::cos(intent.heading) * step);
+                ahead.y = std::fmax(p.y, game.terrain->heightAt(ahead.x, ahead.z));
+            }
+            if (player.inCone || !intent.walk || seenByAnEye(ahead, kWalkMargin)) {
+                if (seenByAnEye(p, kWalkMargin, &eye)) {
+                    driver.release(GLFW_KEY_W);
+                    driver.pressMouse(GLFW_MOUSE_BUTTON_RIGHT);
+                    hiding = true;
+                    ++result.hides;
+                    note("hides from eye " + std::to_string(eye + 1) + " " + place(p));
+                }
+                intent = {};
+            }
+        } else if (intent.walk) {
+            const float step = stepLength();
+            glm::vec3 ahead =
+                p + glm::vec3(std::sin(intent.heading) * step, 0.0f, std::cos(intent.heading) * step);
+            ahead.y = std::fmax(p.y, game.terrain->heightAt(ahead.x, ahead.z));
+            if (seenByAnEye(ahead, kWalkMargin)) {
+                intent.walk = false; // wait for the cone to pass
+            }
+        }
+        if (!hiding) {
+            act(intent);
+        }
+
+        if (drawFrames) {
+            driver.step(1, frameSeconds);
+        } else {
+            driver.stepHeadless(1, frameSeconds);
+        }
+        ++result.frames;
+        if (onFrame) {
+            onFrame();
+        }
+        if (result.frames % 10 == 0) {
+            result.path.push_back(game.player ? game.player->getPosition() : glm::vec3(0.0f));
+        }
+        if (game.coinsCollected > coins && game.player) {
+            coins = game.coinsCollected;
+            const glm::vec3 at = game.player->getPosition();
+            result.coins.push_back({at, driver.clock() - startClock});
+            note("takes coin " + std::to_string(coins) + " of " + std::to_string(kCoinsNeeded) + " at " +
+                 place(at));
+            if (stopAfterCoins > 0 && coins >= stopAfterCoins) {
+                result.won = true;
+                break;
+            }
+        }
+        if (!result.failure.empty()) {
+            note(result.failure);
+            break;
+        }
+        if (game.won) {
+            result.won = true;
+            note("wins at the boat " + place(game.player->getPosition()));
+            break;
+        }
+        if (!game.player || game.detected || game.player->caught || game.player->hasDrowned()) {
+            const glm::vec3 at = game.player ? game.player->getPosition() : glm::vec3(0.0f);
+            std::ostringstream why;
+            why << "lost at " << place(at) << " after " << driver.clock() - startClock << " s (frame "
+                << result.frames << ", leg " << leg + 1 << " \"" << (leg < kLegs ? kRoute[leg].name : "end")
+                << "\"): ";
+            int seenBy = -1;
+            if (game.player && game.player->hasDrowned()) {
+                why << "drowned";
+            } else if (seenByAnEye(at, 0.0f, &seenBy)) {
+                why << "seen by eye " << seenBy + 1 << " at " << place(game.eyes[seenBy]->getPosition());
+            } else {
+                why << "caught moving in a cone";
+            }
+            result.failure = why.str();
+            note(result.failure);
+            break;
+        }
+    }
+    if (!result.won && result.failure.empty()) {
+        result.failure = "no win within " + std::to_string(timeLimit) + " s; stuck on leg " +
+                         std::to_string(leg + 1) + " \"" + (leg < kLegs ? kRoute[leg].name : "end") +
+                         "\" at " + place(game.player->getPosition());
+        note(result.failure);
+    }
+    driver.release(GLFW_KEY_W);
+    if (hiding) {
+        driver.releaseMouse(GLFW_MOUSE_BUTTON_RIGHT);
+        hiding = false;
+    }
+    result.gameTime = driver.clock() - startClock;
+    return result;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+class GameDriver;
+
+// One line of a run's log.
+struct PlayEvent {
+    double time; // game time since the run began, seconds
+    long frame;
+    std::string text;
+};
+
+struct PlayResult {
+    bool won = false;
+    std::string failure; // why the run did not win; empty when it won
+    double gameTime = 0.0;
+    long frames = 0;
+    int hides = 0;
+    std::vector<PlayEvent> log;
+    std::vector<glm::vec3> path; // the crate's place, a few times a second
+    struct Coin {
+        glm::vec3 place;
+        double time;
+    };
+    std::vector<Coin> coins;
+};
+
+// A scripted player. It plays the running game through the keys, the right mouse button and
+// the cursor, the way a person at the keyboard does, and decides each frame from what a
+// player can see: the island's places and ground, the crate, the discs where they are now and
+// the eyes' cones where they point now. It never writes the game's state and never turns on
+// cheat mode. The route: the eastern coins, the ferry across the bay, the western coins, the
+// lift to coin 8, the slide past coins 10 and 9, and the boat.
+class AutoPlayer {
+public:
+    // Each frame is frameSeconds of the driver's set clock; drawn frames run the real frame
+    // function, the others only the game's update.
+    AutoPlayer(GameDriver& driver, double frameSeconds, bool drawFrames);
+
+    // Plays from the current frame until the game is won, lost or the time limit (game
+    // seconds) has passed. stopAfterCoins ends the run early, as a win, once that many coins
+    // are taken (0 plays to the end). onFrame runs after every frame (the tool paces it).
+    PlayResult play(double timeLimit, int stopAfterCoins = 0, void (*onFrame)() = nullptr);
+
+private:
+    struct Intent {
+        bool walk = false;
+        float heading = 0.0f; // radians; 0 faces +z
+        bool turn = false;
+    };
+
+    Intent plan();
+    Intent walkTowards(glm::vec2 target);
+    bool arriveExactly(glm::vec2 target, Intent& intent);
+    void note(const std::string& text);
+    void act(const Intent& intent);
+    void face(float heading);
+    float stepLength() const;
+
+    GameDriver& driver;
+    double frameSeconds;
+    bool drawFrames;
+    PlayResult result;
+    double startClock = 0.0;
+    int leg = 0;
+    int phase = 0;
+    float shoreHeight = 0.0f;
+    bool hiding = false;
+    double cursorX = 0.0;
+    bool cursorPlaced = false;
+    int exactStep = 0;
+};
+
+// Whether the point is inside some eye's cone widened by the margin (degrees); eyeIndex gets
+// the first such eye (0-based) when it is not null.
+bool seenByAnEye(glm::vec3 point, float marginDegrees, int* eyeIndex = nullptr);

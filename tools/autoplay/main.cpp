@@ -1,0 +1,127 @@
+// Watch the scripted player win: opens the game window and plays through the real frame, a
+// thirtieth of a second of game time per frame, paced to the wall clock (slower machines
+// show it in slow motion), with the HUD on.
+//
+//   umbra-autoplay [width height] [--headless] [--start seconds] [--fps n] [--log file]
+//                  [--map file.png]
+//
+// --headless plays without drawing, as fast as it can: the game's update only. --start lets
+// the program run that long (the crate idle at the start) before the scripted player begins;
+// --fps sets the frames per second of game time; --log writes the run's log; --map draws the
+// route on the island map. Run it from bin/, where the game's asset paths resolve. The exit
+// status is 0 for a win.
+
+#include "app/GameState.hpp"
+#include "app/Startup.hpp"
+#include "app/Window.hpp"
+#include "tools/autoplay/AutoPlayer.hpp"
+#include "tools/autoplay/RouteMap.hpp"
+#include "tools/driver/GameDriver.hpp"
+
+#include <GLFW/glfw3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+Clock::time_point paceStart;
+long pacedFrames = 0;
+double pacedFrameSeconds = 1.0 / 30.0;
+
+void paceToWallClock() {
+    ++pacedFrames;
+    std::this_thread::sleep_until(paceStart +
+                                  std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(pacedFrames * pacedFrameSeconds)));
+    if (glfwWindowShouldClose(game.window->handle)) {
+        std::exit(3);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    game.screenWidth = 1280;
+    game.screenHeight = 720;
+    bool headless = false;
+    double start = 0.0;
+    double fps = 30.0;
+    std::string logPath;
+    std::string mapPath;
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--start" && hasValue) {
+            start = std::atof(argv[++i]);
+        } else if (arg == "--fps" && hasValue) {
+            fps = std::atof(argv[++i]);
+        } else if (arg == "--log" && hasValue) {
+            logPath = argv[++i];
+        } else if (arg == "--map" && hasValue) {
+            mapPath = argv[++i];
+        } else if (positional < 2 && std::atoi(arg.c_str()) > 0) {
+            (positional++ == 0 ? game.screenWidth : game.screenHeight) = std::atoi(arg.c_str());
+        } else {
+            std::cerr << "usage: umbra-autoplay [width height] [--headless] [--start seconds] [--fps n] "
+                         "[--log file] [--map file.png]\n";
+            return 2;
+        }
+    }
+    if (fps <= 0.0) {
+        std::cerr << "frames per second must be positive\n";
+        return 2;
+    }
+    game.fullscreen = false;
+    initialize();
+
+    GameDriver driver;
+    const double frame = 1.0 / fps;
+    // The program runs on with the crate idle at the start until the player takes over.
+    while (driver.clock() + frame < start) {
+        driver.stepHeadless(1, frame);
+    }
+    AutoPlayer player(driver, frame, !headless);
+    pacedFrameSeconds = frame;
+    paceStart = Clock::now();
+    const PlayResult run = player.play(3600.0, 0, headless ? nullptr : paceToWallClock);
+
+    std::ostream* log = &std::cout;
+    std::ofstream file;
+    if (!logPath.empty()) {
+        file.open(logPath);
+        log = &file;
+    }
+    for (const PlayEvent& event : run.log) {
+        char stamp[48];
+        std::snprintf(stamp, sizeof stamp, "%9.3f s  frame %7ld  ", event.time, event.frame);
+        *log << stamp << event.text << "\n";
+    }
+    std::printf("%s: %.1f s of game time, %ld frames, %d hides\n", run.won ? "won" : "lost", run.gameTime,
+                run.frames, run.hides);
+    if (!run.won) {
+        std::fprintf(stderr, "%s\n", run.failure.c_str());
+    }
+    if (!mapPath.empty()) {
+        writeRouteMap(run, "..", mapPath, 768);
+    }
+    if (!headless && run.won) {
+        // The won message stays on the screen until the restart.
+        for (int i = 0; i < static_cast<int>(5.5 * fps); ++i) {
+            driver.step(1, frame);
+            paceToWallClock();
+        }
+    }
+    shutdown();
+    return run.won ? 0 : 1;
+}
