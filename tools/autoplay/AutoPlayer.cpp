@@ -340,10 +340,25 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
             act(intent);
         }
 
-        if (drawFrames) {
+        const glm::vec3 nowAt = game.player->getPosition();
+        auto moment = [&](const char* name, bool now) {
+            if (now && onPicture && pictureDue.empty() && !pictured.count(name)) {
+                pictureDue = name;
+            }
+        };
+        moment("start", true);
+        moment("hide", hiding && result.hides == 1);
+        moment("lift", leg < kLegs && kRoute[leg].kind == LegKind::RideLift && nowAt.y > 12.0f);
+        moment("slide", leg < kLegs && kRoute[leg].kind == LegKind::RideSlide && nowAt.x < -30.0f);
+        if (drawFrames || !pictureDue.empty()) {
             driver.step(1, frameSeconds);
         } else {
             driver.stepHeadless(1, frameSeconds);
+        }
+        if (!pictureDue.empty()) {
+            onPicture(pictureDue);
+            pictured.insert(pictureDue);
+            pictureDue.clear();
         }
         ++result.frames;
         if (onFrame) {

@@ -2,6 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,10 @@ public:
     // are taken (0 plays to the end). onFrame runs after every frame (the tool paces it).
     PlayResult play(double timeLimit, int stopAfterCoins = 0, void (*onFrame)() = nullptr);
 
+    // Called after a drawn frame at the moments worth a picture ("start", "hide", "lift",
+    // "slide"); in an update-only run those frames are drawn.
+    std::function<void(const std::string& moment)> onPicture;
+
 private:
     struct Intent {
         bool walk = false;
@@ -72,7 +78,8 @@ private:
     bool hiding = false;
     double cursorX = 0.0;
     bool cursorPlaced = false;
-    int exactStep = 0;
+    std::set<std::string> pictured;
+    std::string pictureDue;
 };
 
 // Whether the point is inside some eye's cone widened by the margin (degrees); eyeIndex gets

@@ -3,12 +3,13 @@
 // show it in slow motion), with the HUD on.
 //
 //   umbra-autoplay [width height] [--headless] [--start seconds] [--fps n] [--log file]
-//                  [--map file.png]
+//                  [--map file.png] [--pictures directory]
 //
 // --headless plays without drawing, as fast as it can: the game's update only. --start lets
 // the program run that long (the crate idle at the start) before the scripted player begins;
 // --fps sets the frames per second of game time; --log writes the run's log; --map draws the
-// route on the island map. Run it from bin/, where the game's asset paths resolve. The exit
+// route on the island map; --pictures saves a few drawn frames of the run (start, a hide, the
+// lift, the slide, the win) as PNG files. Run it from bin/, where the game's asset paths resolve. The exit
 // status is 0 for a win.
 
 #include "app/GameState.hpp"
@@ -18,7 +19,9 @@
 #include "tools/autoplay/RouteMap.hpp"
 #include "tools/driver/GameDriver.hpp"
 
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <stb/stb_image_write.h>
 
 #include <chrono>
 #include <cstdio>
@@ -28,6 +31,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -46,6 +50,19 @@ void paceToWallClock() {
     }
 }
 
+void savePicture(const std::string& path) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(game.screenWidth) * game.screenHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, game.screenWidth, game.screenHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png(path.c_str(), game.screenWidth, game.screenHeight, 3, pixels.data(),
+                        game.screenWidth * 3)) {
+        std::cerr << "could not write " << path << "\n";
+    }
+    stbi_flip_vertically_on_write(0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +73,7 @@ int main(int argc, char** argv) {
     double fps = 30.0;
     std::string logPath;
     std::string mapPath;
+    std::string pictures;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -70,6 +88,8 @@ int main(int argc, char** argv) {
             logPath = argv[++i];
         } else if (arg == "--map" && hasValue) {
             mapPath = argv[++i];
+        } else if (arg == "--pictures" && hasValue) {
+            pictures = argv[++i];
         } else if (positional < 2 && std::atoi(arg.c_str()) > 0) {
             (positional++ == 0 ? game.screenWidth : game.screenHeight) = std::atoi(arg.c_str());
         } else {
@@ -92,6 +112,9 @@ int main(int argc, char** argv) {
         driver.stepHeadless(1, frame);
     }
     AutoPlayer player(driver, frame, !headless);
+    if (!pictures.empty()) {
+        player.onPicture = [&](const std::string& moment) { savePicture(pictures + "/" + moment + ".png"); };
+    }
     pacedFrameSeconds = frame;
     paceStart = Clock::now();
     const PlayResult run = player.play(3600.0, 0, headless ? nullptr : paceToWallClock);
@@ -121,6 +144,10 @@ int main(int argc, char** argv) {
             driver.step(1, frame);
             paceToWallClock();
         }
+    }
+    if (!pictures.empty() && run.won) {
+        driver.step(1, frame);
+        savePicture(pictures + "/won.png");
     }
     shutdown();
     return run.won ? 0 : 1;
