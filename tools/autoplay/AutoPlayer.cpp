@@ -399,7 +399,21 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
             } else if (seenByAnEye(at, 0.0f, &seenBy)) {
                 why << "seen by eye " << seenBy + 1 << " at " << place(game.eyes[seenBy]->getPosition());
             } else {
-                why << "caught moving in a cone";
+                // Seen where the cones as shown do not reach: name the eye it was closest to.
+                float nearest = 180.0f;
+                for (size_t i = 0; i < game.eyes.size(); ++i) {
+                    const Eye& e = *game.eyes[i];
+                    const float cosine = glm::dot(glm::normalize(e.getLight().direction),
+                                                  glm::normalize(at - e.getPosition()));
+                    const float off = std::acos(std::fmin(1.0f, cosine)) * 180.0f / kPi;
+                    if (off < nearest) {
+                        nearest = off;
+                        seenBy = static_cast<int>(i);
+                    }
+                }
+                why << "caught outside every cone it could see; nearest eye " << seenBy + 1 << " at "
+                    << place(game.eyes[seenBy]->getPosition()) << ", " << nearest
+                    << " degrees off its axis (its cone " << game.eyes[seenBy]->getLight().outerAngle << ")";
             }
             result.failure = why.str();
             note(result.failure);
@@ -409,7 +423,10 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
     if (!result.won && result.failure.empty()) {
         result.failure = "no win within " + std::to_string(timeLimit) + " s; stuck on leg " +
                          std::to_string(leg + 1) + " \"" + (leg < kLegs ? kRoute[leg].name : "end") +
-                         "\" at " + place(game.player->getPosition());
+                         "\" at " + place(game.player->getPosition()) + "; the ferry at " +
+                         place(game.platformFerry->getPosition()) + ", the lift at " +
+                         place(game.platformLift->getPosition()) + ", the slide at " +
+                         place(game.platformSlide->getPosition());
         note(result.failure);
     }
     driver.release(GLFW_KEY_W);
