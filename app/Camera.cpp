@@ -15,8 +15,8 @@
 namespace {
 
 constexpr float pi = 3.14159265358979f;
-constexpr float degreesToRadians = 0.017453292f;
-constexpr float radiansToDegrees = 57.29578f;
+constexpr float degreesToRadians = Entity::degreesToRadians;
+constexpr float radiansToDegrees = Entity::radiansToDegrees;
 
 constexpr float fieldOfView = 70.0f;
 constexpr float nearPlane = 0.1f;

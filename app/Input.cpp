@@ -126,7 +126,7 @@ void handleFunctionKey(int key) {
     case GLFW_KEY_F10:
         game.cheat = !game.cheat;
         showStatus(std::string("Cheat: ") + onOff(game.cheat));
-        game.playerSpeed = game.cheat ? 20.0f : 12.0f;
+        game.playerSpeed = game.cheat ? Player::cheatWalkingSpeed : Player::walkingSpeed;
         break;
     default:
         break;

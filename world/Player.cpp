@@ -13,7 +13,6 @@ namespace {
 
 constexpr float quarterTurn = 1.5707964f;
 
-constexpr float walkingSpeed = 12.0f;
 constexpr float jumpSpeed = 15.0f;
 constexpr float gravity = 50.0f;
 constexpr double seaThreshold = -4.088; // per unit of the player's height scale

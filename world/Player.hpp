@@ -15,6 +15,10 @@ enum class MoveDirection { Forward = 0, Backward = 1, Left = 2, Right = 3, Jump 
 // Once caught, drowned or escaped it takes no more commands; a restart replaces it.
 class Player : public Entity {
 public:
+    // Units per second; cheat mode walks faster.
+    static constexpr float walkingSpeed = 12.0f;
+    static constexpr float cheatWalkingSpeed = 20.0f;
+
     Player(const glm::vec3& rotationDegrees, const glm::vec3& scale, float x, float z);
     ~Player() override;
     Player(const Player&) = delete;

@@ -14,12 +14,13 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <vector>
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kRadiansPerPixel = 0.001f; // the game turns the crate this much per pixel
-constexpr float kWalkingSpeed = 12.0f;
+constexpr float kWalkingSpeed = Player::walkingSpeed;
 // The eyes' cones widened by this much before the crate walks into them, and by more before
 // it comes out of hiding: what the crate will do this frame is known only up to the ground's
 // and the discs' small motions.
@@ -100,6 +101,31 @@ std::string place(glm::vec3 p) {
     char text[64];
     std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
     return text;
+}
+
+struct Cone {
+    glm::vec3 apex;
+    glm::vec3 axis;
+    float cosine;
+};
+
+std::vector<Cone> conesNow() {
+    std::vector<Cone> cones;
+    for (const Eye* eye : game.eyes) {
+        const SpotLight& light = eye->getLight();
+        cones.push_back(
+            {eye->getPosition(), glm::normalize(light.direction), std::cos(light.outerAngle * kPi / 180.0f)});
+    }
+    return cones;
+}
+
+bool insideSome(const std::vector<Cone>& cones, glm::vec3 point) {
+    for (const Cone& cone : cones) {
+        if (glm::dot(cone.axis, glm::normalize(point - cone.apex)) >= cone.cosine) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -296,6 +322,7 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
     note("starts at program time " + std::to_string(startClock) + " s, " +
          std::to_string(1.0 / frameSeconds) + " frames per second");
     int coins = game.coinsCollected;
+    bool lookedAtLastFrame = false;
     while (driver.clock() - startClock < timeLimit) {
         Player& player = *game.player;
         const glm::vec3 p = player.getPosition();
@@ -308,7 +335,7 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
                 note("comes out of hiding " + place(p));
             }
             intent = {};
-        } else if (player.inCone || seenByAnEye(p, kWalkMargin, &eye)) {
+        } else if (lookedAtLastFrame || seenByAnEye(p, kWalkMargin, &eye)) {
             // The last look found the crate in a cone while it hid: it must neither walk nor
             // turn now. Or a cone is on it now: it hides unless its step leaves the cone.
             glm::vec3 ahead = p;
@@ -317,7 +344,7 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
                 ahead += glm::vec3(std::sin(intent.heading) * step, 0.0f, std::cos(intent.heading) * step);
                 ahead.y = std::fmax(p.y, game.terrain->heightAt(ahead.x, ahead.z));
             }
-            if (player.inCone || !intent.walk || seenByAnEye(ahead, kWalkMargin)) {
+            if (lookedAtLastFrame || !intent.walk || seenByAnEye(ahead, kWalkMargin)) {
                 if (seenByAnEye(p, kWalkMargin, &eye)) {
                     driver.release(GLFW_KEY_W);
                     driver.pressMouse(GLFW_MOUSE_BUTTON_RIGHT);
@@ -350,6 +377,8 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
         moment("hide", hiding && result.hides == 1);
         moment("lift", leg < kLegs && kRoute[leg].kind == LegKind::RideLift && nowAt.y > 12.0f);
         moment("slide", leg < kLegs && kRoute[leg].kind == LegKind::RideSlide && nowAt.x < -30.0f);
+        // The cones as this frame's eye test will see them: the eyes turn only after it.
+        const std::vector<Cone> cones = conesNow();
         if (drawFrames || !pictureDue.empty()) {
             driver.step(1, frameSeconds);
         } else {
@@ -361,6 +390,9 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
             pictureDue.clear();
         }
         ++result.frames;
+        // Whether this frame's eye test found the crate in a cone (hiding or not): then it
+        // must neither walk nor turn in the next frame.
+        lookedAtLastFrame = game.player && insideSome(cones, game.player->getPosition());
         if (onFrame) {
             onFrame();
         }
