@@ -150,9 +150,8 @@ AutoPlayer::AutoPlayer(GameDriver& driver, double frameSeconds, bool drawFrames)
     : driver(driver), frameSeconds(frameSeconds), drawFrames(drawFrames) {}
 
 float AutoPlayer::stepLength() const {
-    // The frame measures its step from float readings of the clock, as the game does.
-    const double now = driver.clock();
-    return kWalkingSpeed * (static_cast<float>(now + frameSeconds) - static_cast<float>(now));
+    // The frame takes its step between clock readings in double precision.
+    return kWalkingSpeed * static_cast<float>(frameSeconds);
 }
 
 void AutoPlayer::note(const std::string& text) {
