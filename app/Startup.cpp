@@ -29,6 +29,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -48,15 +49,6 @@ void reportMissingAssetFolders() {
     }
 }
 
-void setGlobalGlState() {
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glEnable(GL_CLIP_DISTANCE0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
 template <typename T> void destroy(T*& object) {
     delete object;
     object = nullptr;
@@ -69,7 +61,62 @@ template <typename T> void destroyAll(std::vector<T*>& objects) {
     objects.clear();
 }
 
+void createWaterTargets() {
+    game.waterFrameBuffers = new WaterFrameBuffers(game.screenWidth, game.screenHeight);
+}
+
+void createSkybox() {
+    game.skybox = new Skybox();
+}
+
+void startSound() {
+    game.soundSystem = new SoundSystem();
+    game.soundSystem->playMusic();
+}
+
+void createShadowMap() {
+    game.shadowMap = new ShadowMap();
+}
+
+void createText() {
+    game.text = new Text2D(*game.shaderText, game.screenWidth, game.screenHeight);
+}
+
+struct Step {
+    StartupStep name;
+    void (*run)();
+};
+
+// The lights write into the lit programs at once and the eyes need the lit list; the camera
+// needs the player and makes the frustum; the water targets record the window size after
+// full-screen mode has replaced it.
+constexpr Step kSteps[] = {
+    {StartupStep::Window, initWindow},
+    {StartupStep::Shaders, createShaders},
+    {StartupStep::Targets, createWaterTargets},
+    {StartupStep::Lights, createLights},
+    {StartupStep::Models, loadModels},
+    {StartupStep::World, createWorld},
+    {StartupStep::Player, createPlayerAndCoins},
+    {StartupStep::Camera, initCamera},
+    {StartupStep::Sky, createSkybox},
+    {StartupStep::Sound, startSound},
+    {StartupStep::ShadowMap, createShadowMap},
+    {StartupStep::Text, createText},
+    {StartupStep::GlState, setGlobalGlState},
+};
+static_assert(std::size(kSteps) == startupStepCount, "every start-up step runs");
+
 } // namespace
+
+void setGlobalGlState() {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_CLIP_DISTANCE0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
 
 void initWindow() {
     game.window =
@@ -84,25 +131,16 @@ void initWindow() {
 
 void initialize() {
     reportMissingAssetFolders();
-    measureStartupStep(StartupStep::Window, initWindow);
-    measureStartupStep(StartupStep::Shaders, createShaders);
-    measureStartupStep(StartupStep::Targets, [] {
-        game.waterFrameBuffers = new WaterFrameBuffers(game.screenWidth, game.screenHeight);
-    });
-    measureStartupStep(StartupStep::Lights, createLights);
-    measureStartupStep(StartupStep::Models, loadModels);
-    measureStartupStep(StartupStep::World, createWorld);
-    measureStartupStep(StartupStep::Player, createPlayerAndCoins);
-    measureStartupStep(StartupStep::Camera, initCamera);
-    measureStartupStep(StartupStep::Sky, [] { game.skybox = new Skybox(); });
-    measureStartupStep(StartupStep::Sound, [] {
-        game.soundSystem = new SoundSystem();
-        game.soundSystem->playMusic();
-    });
-    measureStartupStep(StartupStep::ShadowMap, [] { game.shadowMap = new ShadowMap(); });
-    measureStartupStep(StartupStep::Text,
-                       [] { game.text = new Text2D(*game.shaderText, game.screenWidth, game.screenHeight); });
-    measureStartupStep(StartupStep::GlState, setGlobalGlState);
+    initializeThrough(StartupStep::GlState);
+}
+
+void initializeThrough(StartupStep last) {
+    for (const Step& step : kSteps) {
+        measureStartupStep(step.name, step.run);
+        if (step.name == last) {
+            return;
+        }
+    }
 }
 
 void shutdown() {

@@ -10,7 +10,9 @@
 #include "render/Terrain.hpp"
 #include "world/Player.hpp"
 
-#include "tests/support/GlContext.hpp"
+#include "tests/support/ExpectNear.hpp"
+#include "tests/support/GlQueries.hpp"
+#include "tests/support/StartedGame.hpp"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -29,51 +31,18 @@ constexpr float pi = 3.14159265358979f;
 constexpr int width = 320;
 constexpr int height = 240;
 
-void expectNear(glm::vec3 actual, glm::vec3 expected, float tolerance, const std::string& what = "") {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
-
-void expectMatrixNear(const glm::mat4& actual, const glm::mat4& expected, const std::string& what) {
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            EXPECT_NEAR(actual[column][row], expected[column][row], 1e-4f)
-                << what << " [" << column << "][" << row << "]";
-        }
-    }
-}
-
-glm::mat4 uniformMatrix(const Shader& shader, const char* name) {
-    glm::mat4 value(0.0f);
-    glGetUniformfv(shader.program, glGetUniformLocation(shader.program, name), &value[0][0]);
-    return value;
-}
-
 // The frame's length; set directly, since GLFW's clock runs on after glfwSetTime.
 void setFrameLength(float seconds) {
     game.deltaTime = seconds;
 }
 
-// The game's window, programs, lights, island and player, then the start-up camera step.
+// The game started up to its camera, with the player at the start.
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game = GameState{};
-        openGameWindow(width, height);
-        createShaders();
-        createLights();
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
-        game.modelBox = new Model("../models/box/box.obj", false, true);
-        game.terrain = Terrain::getInstance();
-        game.player = new Player(glm::vec3(0.0f), glm::vec3(1.0f), 0.0f, -139.0f);
-        initCamera();
         camera = game.camera;
-    }
-
-    void TearDown() override {
-        shutdown();
     }
 
     // Where the camera must stand for the current orbit, pitch and distance.
@@ -86,6 +55,7 @@ protected:
                glm::vec3(std::sin(theta) * horizontal, 2.0f - vertical, std::cos(theta) * horizontal);
     }
 
+    StartedGame started{StartupStep::Camera, width, height};
     Camera* camera = nullptr;
 };
 
@@ -104,11 +74,9 @@ TEST_F(CameraTest, StartsAtItsPlaceAndUploadsTheProjectionOnce) {
     const glm::mat4 projection = glm::perspective(glm::radians(70.0f), float(width) / height, 0.1f, 300.0f);
     for (const Shader* shader :
          {game.shaderModel, game.shaderCoin, game.shaderTerrain, game.shaderCubemap, game.shaderWater}) {
-        expectMatrixNear(uniformMatrix(*shader, "projection"), projection, "projection");
+        expectNear(uniformMatrix(*shader, "projection"), projection, 1e-4f, "projection");
     }
-    GLint program = -1;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    EXPECT_EQ(program, 0);
+    EXPECT_EQ(currentProgram(), 0);
 }
 
 TEST_F(CameraTest, FirstUpdateStandsBehindThePlayerAndRefreshesTheFrustum) {
@@ -126,12 +94,9 @@ TEST_F(CameraTest, FirstUpdateStandsBehindThePlayerAndRefreshesTheFrustum) {
     EXPECT_FALSE(game.frustum->containsPoint(p - glm::vec3(0.0f, 0.0f, 20.0f))) << "behind the camera";
 
     camera->uploadView(*game.shaderModel);
-    expectMatrixNear(uniformMatrix(*game.shaderModel, "view"),
-                     glm::lookAt(camera->position, camera->position + camera->front, camera->up), "view");
-    glm::vec3 viewPos(0.0f);
-    glGetUniformfv(game.shaderModel->program, glGetUniformLocation(game.shaderModel->program, "viewPos"),
-                   &viewPos[0]);
-    expectNear(viewPos, camera->position, 0.0f);
+    expectNear(uniformMatrix(*game.shaderModel, "view"),
+               glm::lookAt(camera->position, camera->position + camera->front, camera->up), 1e-4f, "view");
+    expectNear(uniformVec3(*game.shaderModel, "viewPos"), camera->position, 0.0f);
 }
 
 TEST_F(CameraTest, PitchIsClampedBetweenLevelAndStraightDown) {

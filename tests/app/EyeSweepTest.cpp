@@ -4,7 +4,7 @@
 #include "render/Shader.hpp"
 #include "world/Eye.hpp"
 
-#include "tests/support/GlContext.hpp"
+#include "tests/support/StartedGame.hpp"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -55,22 +55,10 @@ std::pair<float, float> turnsReadBetween(double from, double to, float deltaTime
 class EyeSweepTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game = GameState{};
-        createShaders();
         for (float heading : {0.0f, 120.0f, -75.0f}) {
             game.eyes.push_back(new Eye({heading, 20, 0}, {50, heading, 0}, glm::vec3(0.4f), glm::vec3(0.0f),
                                         glm::vec3(1.0f), glm::vec3(1.0f), 1.0f, 0.001f, 0.001f, 20.0f,
                                         22.0f));
-        }
-    }
-
-    void TearDown() override {
-        for (Eye* eye : game.eyes) {
-            delete eye;
-        }
-        for (Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCubemap, game.shaderWater,
-                               game.shaderDepth, game.shaderText, game.shaderCoin}) {
-            delete shader;
         }
     }
 
@@ -90,7 +78,7 @@ protected:
         return turned;
     }
 
-    GlContext context;
+    StartedGame started{StartupStep::Shaders};
 };
 
 } // namespace

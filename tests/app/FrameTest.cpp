@@ -4,31 +4,25 @@
 #include "app/Startup.hpp"
 #include "app/Window.hpp"
 
-#include "tests/support/GlContext.hpp"
+#include "tests/support/StartedGame.hpp"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
+// The game's bare window, which a test may replace with the whole game.
 class FrameTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        game = GameState{};
-        openGameWindow(320, 240);
-    }
-    void TearDown() override { shutdown(); }
-
-    // Replaces the bare window with the whole game.
     void startWholeGame() {
-        shutdown();
-        game = GameState{};
-        game.screenWidth = 320;
-        game.screenHeight = 240;
-        game.fullscreen = false;
-        initialize();
+        started.reset();
+        started = std::make_unique<StartedGame>(StartupStep::GlState);
     }
+
+    std::unique_ptr<StartedGame> started = std::make_unique<StartedGame>(StartupStep::Window);
 };
 
 } // namespace

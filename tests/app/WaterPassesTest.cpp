@@ -8,6 +8,7 @@
 #include "render/WaterFrameBuffers.hpp"
 
 #include "tests/support/GameFixture.hpp"
+#include "tests/support/GlQueries.hpp"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -23,12 +24,7 @@ protected:
         stepFrame(); // the camera stands behind the player
     }
 
-    static glm::vec4 clipPlane(const Shader* shader) {
-        glm::vec4 plane(0.0f);
-        glGetUniformfv(shader->program, glGetUniformLocation(shader->program, "waterClipPlane"),
-                       glm::value_ptr(plane));
-        return plane;
-    }
+    static glm::vec4 clipPlane(const Shader* shader) { return uniformVec4(*shader, "waterClipPlane"); }
     static void expectClipPlane(const glm::vec4& expected) {
         for (const Shader* shader : {game.shaderModel, game.shaderCoin, game.shaderTerrain}) {
             const glm::vec4 plane = clipPlane(shader);
@@ -37,18 +33,7 @@ protected:
             }
         }
     }
-    static glm::mat4 uploadedView(const Shader* shader) {
-        glm::mat4 view(0.0f);
-        glGetUniformfv(shader->program, glGetUniformLocation(shader->program, "view"), glm::value_ptr(view));
-        return view;
-    }
-    static GLint texParameter(GLenum target, GLuint texture, GLenum parameter) {
-        GLint value = 0;
-        glBindTexture(target, texture);
-        glGetTexParameteriv(target, parameter, &value);
-        glBindTexture(target, 0);
-        return value;
-    }
+    static glm::mat4 uploadedView(const Shader* shader) { return uniformMatrix(*shader, "view"); }
 };
 
 } // namespace
@@ -188,11 +173,12 @@ TEST_F(WaterPassesTest, F4SwitchesTheSeaTargetsAndTheSkyBetweenLinearAndNearest)
         ASSERT_EQ(game.textureLinear, linear);
         const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
         for (GLuint texture : targets) {
-            EXPECT_EQ(texParameter(GL_TEXTURE_2D, texture, GL_TEXTURE_MAG_FILTER), filter);
-            EXPECT_EQ(texParameter(GL_TEXTURE_2D, texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+            EXPECT_EQ(textureParameter(GL_TEXTURE_2D, texture, GL_TEXTURE_MAG_FILTER), filter);
+            EXPECT_EQ(textureParameter(GL_TEXTURE_2D, texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
         }
-        EXPECT_EQ(texParameter(GL_TEXTURE_CUBE_MAP, game.skybox->cubeMap(), GL_TEXTURE_MAG_FILTER), filter);
-        EXPECT_EQ(texParameter(GL_TEXTURE_CUBE_MAP, game.skybox->cubeMap(), GL_TEXTURE_MIN_FILTER),
+        EXPECT_EQ(textureParameter(GL_TEXTURE_CUBE_MAP, game.skybox->cubeMap(), GL_TEXTURE_MAG_FILTER),
+                  filter);
+        EXPECT_EQ(textureParameter(GL_TEXTURE_CUBE_MAP, game.skybox->cubeMap(), GL_TEXTURE_MIN_FILTER),
                   GL_LINEAR);
     }
     GLint cubeMap = -1;
@@ -202,6 +188,7 @@ TEST_F(WaterPassesTest, F4SwitchesTheSeaTargetsAndTheSkyBetweenLinearAndNearest)
     // F5 leaves the sea and the sky alone.
     press(GLFW_KEY_F5);
     release(GLFW_KEY_F5);
-    EXPECT_EQ(texParameter(GL_TEXTURE_2D, targets[0], GL_TEXTURE_MIN_FILTER), GL_LINEAR);
-    EXPECT_EQ(texParameter(GL_TEXTURE_CUBE_MAP, game.skybox->cubeMap(), GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    EXPECT_EQ(textureParameter(GL_TEXTURE_2D, targets[0], GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    EXPECT_EQ(textureParameter(GL_TEXTURE_CUBE_MAP, game.skybox->cubeMap(), GL_TEXTURE_MIN_FILTER),
+              GL_LINEAR);
 }

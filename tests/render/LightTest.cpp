@@ -5,9 +5,11 @@
 #include "render/SpotLight.hpp"
 
 #include "app/GameState.hpp"
-#include "app/Startup.hpp"
 
+#include "tests/support/ExpectNear.hpp"
 #include "tests/support/GlContext.hpp"
+#include "tests/support/GlQueries.hpp"
+#include "tests/support/StartedGame.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -53,34 +55,6 @@ const char* const kVec3Members[] = {".position", ".direction", ".ambient", ".dif
 const char* const kFloatMembers[] = {".constant", ".linear", ".quadratic", ".innerAngle", ".outerAngle"};
 constexpr float kSentinel = -7.0f;
 
-GLint location(GLuint program, const std::string& name) {
-    return glGetUniformLocation(program, name.c_str());
-}
-
-glm::vec3 readVec3(GLuint program, const std::string& name) {
-    glm::vec3 value(kSentinel * 2.0f);
-    glGetUniformfv(program, location(program, name), &value.x);
-    return value;
-}
-
-float readFloat(GLuint program, const std::string& name) {
-    float value = kSentinel * 2.0f;
-    glGetUniformfv(program, location(program, name), &value);
-    return value;
-}
-
-GLint currentProgram() {
-    GLint program = -1;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    return program;
-}
-
-void expectVec3Near(glm::vec3 actual, glm::vec3 expected, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f) << what;
-}
-
 class LightTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -99,10 +73,10 @@ protected:
         for (auto& probe : probes) {
             glUseProgram(probe->program);
             for (const char* member : kVec3Members) {
-                glUniform3f(location(probe->program, prefix + member), kSentinel, kSentinel, kSentinel);
+                glUniform3f(uniformLocation(*probe, prefix + member), kSentinel, kSentinel, kSentinel);
             }
             for (const char* member : kFloatMembers) {
-                glUniform1f(location(probe->program, prefix + member), kSentinel);
+                glUniform1f(uniformLocation(*probe, prefix + member), kSentinel);
             }
         }
         glUseProgram(0);
@@ -112,23 +86,23 @@ protected:
     std::set<std::string> sentMembers(const std::string& prefix) {
         std::set<std::string> sent;
         for (const char* member : kVec3Members) {
-            if (readVec3(probes[0]->program, prefix + member) != glm::vec3(kSentinel)) {
+            if (uniformVec3(*probes[0], prefix + member) != glm::vec3(kSentinel)) {
                 sent.insert(member);
             }
         }
         for (const char* member : kFloatMembers) {
-            if (readFloat(probes[0]->program, prefix + member) != kSentinel) {
+            if (uniformFloat(*probes[0], prefix + member) != kSentinel) {
                 sent.insert(member);
             }
         }
         for (size_t i = 1; i < probes.size(); ++i) {
             for (const char* member : kVec3Members) {
-                expectVec3Near(readVec3(probes[i]->program, prefix + member),
-                               readVec3(probes[0]->program, prefix + member), prefix + member);
+                expectNear(uniformVec3(*probes[i], prefix + member), uniformVec3(*probes[0], prefix + member),
+                           1e-5f, prefix + member);
             }
             for (const char* member : kFloatMembers) {
-                EXPECT_EQ(readFloat(probes[i]->program, prefix + member),
-                          readFloat(probes[0]->program, prefix + member))
+                EXPECT_EQ(uniformFloat(*probes[i], prefix + member),
+                          uniformFloat(*probes[0], prefix + member))
                     << prefix + member;
             }
         }
@@ -164,14 +138,16 @@ TEST_F(LightTest, ConstructionSendsExactlyTheMembersOfItsKindToEveryLitProgram) 
                        ".quadratic", ".innerAngle", ".outerAngle"}));
 
     for (auto& probe : probes) {
-        const GLuint program = probe->program;
-        expectVec3Near(readVec3(program, "directionalLights[0].position"), glm::vec3(1, 2, 3), "position");
-        expectVec3Near(readVec3(program, "directionalLights[0].direction"), glm::vec3(1, -1, 0), "direction");
-        expectVec3Near(readVec3(program, "pointLights[0].specular"), glm::vec3(0.3f), "specular");
-        EXPECT_FLOAT_EQ(readFloat(program, "pointLights[0].constant"), 0.5f);
-        EXPECT_FLOAT_EQ(readFloat(program, "spotLights[0].quadratic"), 0.01f);
-        EXPECT_NEAR(readFloat(program, "spotLights[0].innerAngle"), std::cos(glm::radians(15.0f)), 1e-6f);
-        EXPECT_NEAR(readFloat(program, "spotLights[0].outerAngle"), std::cos(glm::radians(25.0f)), 1e-6f);
+        const Shader& program = *probe;
+        expectNear(uniformVec3(program, "directionalLights[0].position"), glm::vec3(1, 2, 3), 1e-5f,
+                   "position");
+        expectNear(uniformVec3(program, "directionalLights[0].direction"), glm::vec3(1, -1, 0), 1e-5f,
+                   "direction");
+        expectNear(uniformVec3(program, "pointLights[0].specular"), glm::vec3(0.3f), 1e-5f, "specular");
+        EXPECT_FLOAT_EQ(uniformFloat(program, "pointLights[0].constant"), 0.5f);
+        EXPECT_FLOAT_EQ(uniformFloat(program, "spotLights[0].quadratic"), 0.01f);
+        EXPECT_NEAR(uniformFloat(program, "spotLights[0].innerAngle"), std::cos(glm::radians(15.0f)), 1e-6f);
+        EXPECT_NEAR(uniformFloat(program, "spotLights[0].outerAngle"), std::cos(glm::radians(25.0f)), 1e-6f);
     }
 }
 
@@ -283,7 +259,7 @@ TEST_F(LightTest, SentValuesFollowTheOperations) {
     point.changeLinear(0.2f, 0.5f);
     EXPECT_NEAR(point.linear, 0.2f, 1e-6f);
     point.translate(glm::vec3(-9, 20, 0), 0.5f);
-    expectVec3Near(point.position, glm::vec3(-3.5f, 11, 1), "moved by half the vector");
+    expectNear(point.position, glm::vec3(-3.5f, 11, 1), 1e-5f, "moved by half the vector");
     point.changeDiffuse(glm::vec3(1, 0, 0.5f), 0.5f);
 
     SpotLight spot(glm::vec3(0), glm::vec3(0), glm::vec3(0), glm::vec3(0), glm::vec3(0), glm::vec3(1, 0, 0),
@@ -293,12 +269,15 @@ TEST_F(LightTest, SentValuesFollowTheOperations) {
     spot.setInnerAngle(60.0f);
 
     for (auto& probe : probes) {
-        const GLuint program = probe->program;
-        EXPECT_NEAR(readFloat(program, "pointLights[0].linear"), 0.2f, 1e-6f);
-        expectVec3Near(readVec3(program, "pointLights[0].position"), glm::vec3(-3.5f, 11, 1), "position");
-        expectVec3Near(readVec3(program, "pointLights[0].diffuse"), glm::vec3(0.5f, 0, 0.25f), "diffuse");
-        EXPECT_NEAR(readFloat(program, "spotLights[0].linear"), 0.1f, 1e-6f);
-        EXPECT_NEAR(readFloat(program, "spotLights[0].innerAngle"), 0.5f, 1e-6f) << "a cosine, not degrees";
+        const Shader& program = *probe;
+        EXPECT_NEAR(uniformFloat(program, "pointLights[0].linear"), 0.2f, 1e-6f);
+        expectNear(uniformVec3(program, "pointLights[0].position"), glm::vec3(-3.5f, 11, 1), 1e-5f,
+                   "position");
+        expectNear(uniformVec3(program, "pointLights[0].diffuse"), glm::vec3(0.5f, 0, 0.25f), 1e-5f,
+                   "diffuse");
+        EXPECT_NEAR(uniformFloat(program, "spotLights[0].linear"), 0.1f, 1e-6f);
+        EXPECT_NEAR(uniformFloat(program, "spotLights[0].innerAngle"), 0.5f, 1e-6f)
+            << "a cosine, not degrees";
     }
     EXPECT_EQ(spot.innerAngle, 60.0f) << "kept in degrees";
 }
@@ -321,19 +300,19 @@ TEST_F(LightTest, RotationTurnsTheBaseDirectionZThenYThenXOrder) {
         DirectionalLight directional(glm::vec3(0), glm::vec3(0), glm::vec3(0), glm::vec3(0), glm::vec3(0),
                                      c.base);
         directional.setRotation(c.degrees);
-        expectVec3Near(directional.direction, c.expected, "directional setRotation");
-        expectVec3Near(readVec3(probes[1]->program, directional.uniformPrefix + ".direction"), c.expected,
-                       "uploaded direction");
+        expectNear(directional.direction, c.expected, 1e-5f, "directional setRotation");
+        expectNear(uniformVec3(*probes[1], directional.uniformPrefix + ".direction"), c.expected, 1e-5f,
+                   "uploaded direction");
 
         SpotLight spot(glm::vec3(0), c.degrees, glm::vec3(0), glm::vec3(0), glm::vec3(0), c.base, 1, 0, 0, 10,
                        20);
-        expectVec3Near(spot.direction, c.expected, "spot built turned");
+        expectNear(spot.direction, c.expected, 1e-5f, "spot built turned");
 
         SpotLight turned(glm::vec3(0), glm::vec3(0), glm::vec3(0), glm::vec3(0), glm::vec3(0), c.base, 1, 0,
                          0, 10, 20);
         turned.rotate(c.degrees * 2.0f, 0.5f);
-        expectVec3Near(turned.direction, c.expected, "spot rotate");
-        expectVec3Near(turned.rotation, glm::radians(c.degrees), "stored in radians");
+        expectNear(turned.direction, c.expected, 1e-5f, "spot rotate");
+        expectNear(turned.rotation, glm::radians(c.degrees), 1e-5f, "stored in radians");
     }
 }
 
@@ -347,8 +326,8 @@ TEST_F(LightTest, InnerAngleNeverExceedsOuterAngle) {
     spot.setInnerAngle(45);
     EXPECT_EQ(spot.innerAngle, 30.0f);
     const float cos30 = std::cos(glm::radians(30.0f));
-    EXPECT_NEAR(readFloat(probes[0]->program, "spotLights[0].innerAngle"), cos30, 1e-6f);
-    EXPECT_NEAR(readFloat(probes[0]->program, "spotLights[0].outerAngle"), cos30, 1e-6f);
+    EXPECT_NEAR(uniformFloat(*probes[0], "spotLights[0].innerAngle"), cos30, 1e-6f);
+    EXPECT_NEAR(uniformFloat(*probes[0], "spotLights[0].outerAngle"), cos30, 1e-6f);
 
     spot.setOuterAngle(40);
     spot.changeInnerAngle(10, 2);
@@ -413,10 +392,7 @@ TEST_F(LightTest, ALightBeyondTheShadersArraysIsReportedWhenItIsMade) {
 }
 
 TEST(GameLights, StartupLightsTheLitProgramsAndShutdownReleasesThem) {
-    game = GameState{};
-    openGameWindow(320, 240);
-    createShaders();
-    createLights();
+    auto started = std::make_unique<StartedGame>(StartupStep::Lights);
     ASSERT_NE(game.directionalLight, nullptr);
     ASSERT_NE(game.pointLight1, nullptr);
     ASSERT_NE(game.pointLight2, nullptr);
@@ -443,26 +419,26 @@ TEST(GameLights, StartupLightsTheLitProgramsAndShutdownReleasesThem) {
     int active = 0;
     for (Shader* shader : game.litShaders) {
         for (const Expected& e : expected) {
-            if (location(shader->program, e.name) == -1) {
+            if (uniformLocation(*shader, e.name) == -1) {
                 continue;
             }
             ++active;
-            expectVec3Near(readVec3(shader->program, e.name), e.value, e.name);
+            expectNear(uniformVec3(*shader, e.name), e.value, 1e-5f, e.name);
         }
-        if (location(shader->program, "pointLights[0].linear") != -1) {
-            EXPECT_NEAR(readFloat(shader->program, "pointLights[0].linear"), 0.1f, 1e-6f);
-            EXPECT_NEAR(readFloat(shader->program, "pointLights[1].constant"), 0.5f, 1e-6f);
+        if (uniformLocation(*shader, "pointLights[0].linear") != -1) {
+            EXPECT_NEAR(uniformFloat(*shader, "pointLights[0].linear"), 0.1f, 1e-6f);
+            EXPECT_NEAR(uniformFloat(*shader, "pointLights[1].constant"), 0.5f, 1e-6f);
         }
     }
     for (Shader* shader : {game.shaderModel, game.shaderCoin}) {
         for (const Expected& e : expected) {
-            EXPECT_NE(location(shader->program, e.name), -1) << e.name;
+            EXPECT_NE(uniformLocation(*shader, e.name), -1) << e.name;
         }
     }
     EXPECT_GE(active, 2 * 8 + 7);
     EXPECT_EQ(currentProgram(), 0);
 
-    shutdown();
+    started.reset();
     EXPECT_EQ(game.directionalLight, nullptr);
     EXPECT_EQ(game.pointLight1, nullptr);
     EXPECT_EQ(PointLight::count, 0);
@@ -471,9 +447,7 @@ TEST(GameLights, StartupLightsTheLitProgramsAndShutdownReleasesThem) {
 
 // The arrays of the lit programs hold exactly the lights the game makes, one spot light per eye.
 TEST(GameLights, TheShadersArraysHoldAsManyLightsAsTheGameHasSlotsFor) {
-    game = GameState{};
-    GlContext context;
-    createShaders();
+    StartedGame started(StartupStep::Shaders);
     const struct {
         const char* array;
         int slots;
@@ -485,13 +459,9 @@ TEST(GameLights, TheShadersArraysHoldAsManyLightsAsTheGameHasSlotsFor) {
         for (const auto& kind : kinds) {
             const std::string last = kind.array + std::to_string(kind.slots - 1) + "].diffuse";
             const std::string beyond = kind.array + std::to_string(kind.slots) + "].diffuse";
-            EXPECT_NE(location(shader->program, last), -1) << last << " in program " << shader->program;
-            EXPECT_EQ(location(shader->program, beyond), -1) << beyond << " in program " << shader->program;
+            EXPECT_NE(uniformLocation(*shader, last), -1) << last << " in program " << shader->program;
+            EXPECT_EQ(uniformLocation(*shader, beyond), -1) << beyond << " in program " << shader->program;
         }
-    }
-    for (Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCubemap, game.shaderWater,
-                           game.shaderDepth, game.shaderText, game.shaderCoin}) {
-        delete shader;
     }
 }
 

@@ -8,8 +8,8 @@
 
 #include "app/GameState.hpp"
 
-#include "tests/support/GlContext.hpp"
 #include "tests/support/OffscreenTarget.hpp"
+#include "tests/support/StartedGame.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -26,30 +26,15 @@ namespace {
 
 const std::string kScreenshots = std::string(UMBRA_RUNTIME_ROOT) + "/screenshots";
 
-// The seven game programs, built as at start-up and deleted with the fixture.
+// The seven game programs, built by the game's start-up in a window of their own.
 class GamePrograms {
 public:
-    GamePrograms() {
-        game = GameState{};
-        ::testing::internal::CaptureStdout();
-        createShaders();
-        compileOutput = ::testing::internal::GetCapturedStdout();
-    }
-    ~GamePrograms() {
-        for (Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCubemap, game.shaderWater,
-                               game.shaderDepth, game.shaderText, game.shaderCoin}) {
-            delete shader;
-        }
-        game = GameState{};
-    }
-    GamePrograms(const GamePrograms&) = delete;
-    GamePrograms& operator=(const GamePrograms&) = delete;
-
     std::vector<Shader*> litDrawing() const {
         return {game.shaderModel, game.shaderTerrain, game.shaderCoin};
     }
 
-    std::string compileOutput;
+    StartedGame started{StartupStep::Shaders};
+    const std::string& compileOutput = started.output;
 };
 
 void setVec3(const Shader* shader, const std::string& name, glm::vec3 value) {
@@ -275,19 +260,9 @@ void drawModel(Model& model, const Shader* shader, const glm::mat4& placement) {
     glUseProgram(0);
 }
 
-void enableGameState() {
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glEnable(GL_CLIP_DISTANCE0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
 } // namespace
 
 TEST(LitShaders, EveryLitProgramHoldsElevenEyesAndTheGameLights) {
-    GlContext context;
     GamePrograms programs;
     EXPECT_EQ(programs.compileOutput, "");
     for (const Shader* shader : programs.litDrawing()) {
@@ -311,7 +286,6 @@ TEST(LitShaders, EveryLitProgramHoldsElevenEyesAndTheGameLights) {
 // The island at night seen from above: the cone of the eleventh eye is a bright white
 // pool, the coloured point lights tint the sand, the rest lies in dim bluish moonlight.
 TEST(LitShaders, MoonlitGroundWithAnEyesConeAndTheColouredLights) {
-    GlContext context;
     GamePrograms programs;
     TempDir dir;
     Terrain terrain(writeFlatIsland(dir));
@@ -327,7 +301,7 @@ TEST(LitShaders, MoonlitGroundWithAnEyesConeAndTheColouredLights) {
 
     OffscreenTarget target(320, 320);
     ASSERT_TRUE(target.complete);
-    enableGameState();
+    setGlobalGlState();
     target.clear(0.01f, 0.02f, 0.05f);
     terrain.draw(*game.shaderTerrain);
     drawModel(ball, game.shaderModel, glm::scale(glm::translate(glm::mat4(1), {2, 3, -12}), glm::vec3(3)));
@@ -357,7 +331,6 @@ TEST(LitShaders, MoonlitGroundWithAnEyesConeAndTheColouredLights) {
 }
 
 TEST(LitShaders, TransparentTexelsAreCutOutOnlyWhileTransparencyIsOn) {
-    GlContext context;
     GamePrograms programs;
     TempDir dir;
     // A card facing +z: left half transparent, right half opaque green.
@@ -377,7 +350,7 @@ TEST(LitShaders, TransparentTexelsAreCutOutOnlyWhileTransparencyIsOn) {
     const ViewPoint camera{{0, 0, 3}, {0, 0, 0}};
     placeCamera(programs.litDrawing(), camera);
     OffscreenTarget target(64, 64);
-    enableGameState();
+    setGlobalGlState();
 
     for (float transparency : {1.0f, 0.0f}) {
         setFloat(game.shaderModel, "transparencyEnabled", transparency);
@@ -396,7 +369,6 @@ TEST(LitShaders, TransparentTexelsAreCutOutOnlyWhileTransparencyIsOn) {
 }
 
 TEST(LitShaders, TheWaterClipPlaneCutsEveryLitProgram) {
-    GlContext context;
     GamePrograms programs;
     TempDir dir;
     Terrain seabed(writeFlatIsland(dir, 0)); // flat at y = -5
@@ -405,7 +377,7 @@ TEST(LitShaders, TheWaterClipPlaneCutsEveryLitProgram) {
     const ViewPoint camera{{0, 30, 0.1f}, {0, -5, 0}};
     placeCamera(programs.litDrawing(), camera);
     OffscreenTarget target(64, 64);
-    enableGameState();
+    setGlobalGlState();
 
     struct Case {
         const char* what;
@@ -437,7 +409,6 @@ TEST(LitShaders, TheWaterClipPlaneCutsEveryLitProgram) {
 }
 
 TEST(LitShaders, ASpecularMapAddsHighlights) {
-    GlContext context;
     GamePrograms programs;
     TempDir dir;
     Model shiny(writeSphere(dir, "shiny", {60, 60, 60}, true).c_str(), false, true);
@@ -447,7 +418,7 @@ TEST(LitShaders, ASpecularMapAddsHighlights) {
     const ViewPoint camera{{0, 6, 0.01f}, {0, 0, 0}};
     placeCamera(programs.litDrawing(), camera);
     OffscreenTarget target(64, 64);
-    enableGameState();
+    setGlobalGlState();
 
     target.clear(0, 0, 0);
     drawModel(shiny, game.shaderModel, glm::mat4(1.0f));

@@ -128,16 +128,6 @@ public:
     Shader shader;
 };
 
-GLint boundTexture(GLenum unit) {
-    GLint previous = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &previous);
-    glActiveTexture(unit);
-    GLint texture = -1;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-    glActiveTexture(static_cast<GLenum>(previous));
-    return texture;
-}
-
 int litPixels(const OffscreenTarget& target) {
     int count = 0;
     const std::vector<unsigned char> rgba = target.pixels();

@@ -3,6 +3,8 @@
 #include "app/GameState.hpp"
 
 #include "tests/support/GlContext.hpp"
+#include "tests/support/GlQueries.hpp"
+#include "tests/support/StartedGame.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -76,11 +78,8 @@ TEST(Shader, FragmentSyntaxErrorReportsOnlyFragmentAndLink) {
 }
 
 TEST(Shader, TheGameProgramsBuildWithTheLitListInOrder) {
-    GlContext context;
-    game = GameState{};
-    ::testing::internal::CaptureStdout();
-    createShaders();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "every game shader compiles and links";
+    StartedGame started(StartupStep::Shaders);
+    EXPECT_EQ(started.output, "") << "every game shader compiles and links";
 
     ASSERT_EQ(game.litShaders.size(), 5u);
     EXPECT_EQ(game.litShaders[0], game.shaderModel);
@@ -89,16 +88,6 @@ TEST(Shader, TheGameProgramsBuildWithTheLitListInOrder) {
     EXPECT_EQ(game.litShaders[3], game.shaderWater);
     EXPECT_EQ(game.litShaders[4], game.shaderCoin);
 
-    GLfloat transparency = 0.0f;
-    glGetUniformfv(game.shaderModel->program,
-                   glGetUniformLocation(game.shaderModel->program, "transparencyEnabled"), &transparency);
-    EXPECT_EQ(transparency, 1.0f);
-    GLint current = -1;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(current, 0);
-
-    for (Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCubemap, game.shaderWater,
-                           game.shaderDepth, game.shaderText, game.shaderCoin}) {
-        delete shader;
-    }
+    EXPECT_EQ(uniformFloat(*game.shaderModel, "transparencyEnabled"), 1.0f);
+    EXPECT_EQ(currentProgram(), 0);
 }

@@ -9,9 +9,12 @@
 #include "world/Entity.hpp"
 #include "world/Player.hpp"
 
+#include "tests/support/ExpectNear.hpp"
 #include "tests/support/GameFixture.hpp"
 #include "tests/support/GlContext.hpp"
+#include "tests/support/GlQueries.hpp"
 #include "tests/support/OffscreenTarget.hpp"
+#include "tests/support/StartedGame.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -29,38 +32,6 @@ glm::mat4 expectedLightSpace(glm::vec3 player) {
     const glm::vec3 light = player + 40.0f / std::sqrt(3.0f) * glm::vec3(1.0f);
     return glm::ortho(-100.0f, 100.0f, -100.0f, 100.0f, -100.0f, 200.0f) *
            glm::lookAt(light, player, glm::vec3(0.0f, 1.0f, 0.0f));
-}
-
-void expectMatrixNear(const glm::mat4& actual, const glm::mat4& expected, const std::string& what) {
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            EXPECT_NEAR(actual[column][row], expected[column][row], 1e-5f)
-                << what << " [" << column << "][" << row << "]";
-        }
-    }
-}
-
-glm::mat4 uniformMatrix(const Shader& shader, const char* name) {
-    glm::mat4 value(0.0f);
-    glGetUniformfv(shader.program, glGetUniformLocation(shader.program, name), &value[0][0]);
-    return value;
-}
-
-GLint uniformInt(const Shader& shader, const char* name) {
-    GLint value = -1;
-    glGetUniformiv(shader.program, glGetUniformLocation(shader.program, name), &value);
-    return value;
-}
-
-GLint integerState(GLenum name) {
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
-GLint textureOnUnit(int unit) {
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    return integerState(GL_TEXTURE_BINDING_2D);
 }
 
 // A 10 x 10 card in the x-y plane; the left half of its texture is opaque, the right half
@@ -96,8 +67,8 @@ TEST(ShadowMap, ASquareDepthTargetThatReadsFarOutsideItself) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "the framebuffer is complete";
     EXPECT_EQ(map->getWidth(), 4096);
     EXPECT_EQ(map->getHeight(), 4096);
-    expectMatrixNear(map->getLightSpaceMatrix(), glm::mat4(1.0f), "light space before the first pass");
-    expectMatrixNear(map->getLightProjection(), glm::mat4(1.0f), "projection before the first pass");
+    expectNear(map->getLightSpaceMatrix(), glm::mat4(1.0f), 1e-5f, "light space before the first pass");
+    expectNear(map->getLightProjection(), glm::mat4(1.0f), 1e-5f, "projection before the first pass");
     EXPECT_EQ(integerState(GL_FRAMEBUFFER_BINDING), 0) << "left unbound";
 
     glBindTexture(GL_TEXTURE_2D, map->getDepthTexture());
@@ -148,9 +119,7 @@ TEST(ShadowMap, ASquareDepthTargetThatReadsFarOutsideItself) {
 
 // Leaf cards cast the shadow of their cut-out shape, not of the whole card.
 TEST(ShadowMap, TransparentTexelsCastNoShadow) {
-    GlContext context;
-    game = GameState{};
-    createShaders();
+    StartedGame started(StartupStep::Shaders);
     TempDir dir;
     {
         Model card(writeLeafCard(dir).c_str(), false, false);
@@ -164,11 +133,6 @@ TEST(ShadowMap, TransparentTexelsCastNoShadow) {
         EXPECT_EQ(mapDepthAt(map, {2.5f, 0.0f, 0.0f}), 1.0f) << "the transparent half";
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    for (Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCubemap, game.shaderWater,
-                           game.shaderDepth, game.shaderText, game.shaderCoin}) {
-        delete shader;
-    }
-    game = GameState{};
 }
 
 // The light follows the player wherever it is, also in the air, and the pass leaves the
@@ -180,14 +144,14 @@ TEST_F(ShadowMapTest, ThePassCentresTheLightOnThePlayer) {
         game.player->setPosition(place);
         game.shadowMap->beginShadowPass();
         const glm::mat4 expected = expectedLightSpace(place);
-        expectMatrixNear(game.shadowMap->getLightSpaceMatrix(), expected, "stored");
-        expectMatrixNear(uniformMatrix(*game.shaderDepth, "lightSpaceMatrix"), expected, "depth program");
+        expectNear(game.shadowMap->getLightSpaceMatrix(), expected, 1e-5f, "stored");
+        expectNear(uniformMatrix(*game.shaderDepth, "lightSpaceMatrix"), expected, 1e-5f, "depth program");
         const glm::vec4 centre = expected * glm::vec4(place, 1.0f);
         EXPECT_NEAR(centre.x, 0.0f, 1e-5f);
         EXPECT_NEAR(centre.y, 0.0f, 1e-5f);
     }
-    expectMatrixNear(game.shadowMap->getLightProjection(),
-                     glm::ortho(-100.0f, 100.0f, -100.0f, 100.0f, -100.0f, 200.0f), "projection");
+    expectNear(game.shadowMap->getLightProjection(),
+               glm::ortho(-100.0f, 100.0f, -100.0f, 100.0f, -100.0f, 200.0f), 1e-5f, "projection");
 
     EXPECT_EQ(integerState(GL_CURRENT_PROGRAM), static_cast<GLint>(game.shaderDepth->program));
     EXPECT_EQ(integerState(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(game.shadowMap->getFramebuffer()));
@@ -229,20 +193,20 @@ TEST_F(ShadowMapTest, TheMapHoldsTheFarSideOfTheCasters) {
 TEST_F(ShadowMapTest, AFrameHandsTheMapToTheModelAndTerrainPrograms) {
     stepFrame();
     const glm::mat4 expected = expectedLightSpace(game.player->getPosition());
-    expectMatrixNear(game.shadowMap->getLightSpaceMatrix(), expected, "stored");
-    expectMatrixNear(uniformMatrix(*game.shaderModel, "lightSpaceMatrix"), expected, "model program");
-    expectMatrixNear(uniformMatrix(*game.shaderTerrain, "lightSpaceMatrix"), expected, "terrain program");
+    expectNear(game.shadowMap->getLightSpaceMatrix(), expected, 1e-5f, "stored");
+    expectNear(uniformMatrix(*game.shaderModel, "lightSpaceMatrix"), expected, 1e-5f, "model program");
+    expectNear(uniformMatrix(*game.shaderTerrain, "lightSpaceMatrix"), expected, 1e-5f, "terrain program");
     EXPECT_EQ(uniformInt(*game.shaderModel, "shadowMap"), 2);
     EXPECT_EQ(uniformInt(*game.shaderTerrain, "shadowMap"), 5);
     for (const char* name : {"shadowMap", "lightSpaceMatrix"}) {
         const GLint location = glGetUniformLocation(game.shaderCoin->program, name);
         if (location != -1) {
-            expectMatrixNear(uniformMatrix(*game.shaderCoin, name), glm::mat4(0.0f), name);
+            expectNear(uniformMatrix(*game.shaderCoin, name), glm::mat4(0.0f), 1e-5f, name);
         }
     }
-    EXPECT_EQ(textureOnUnit(5), static_cast<GLint>(game.shadowMap->getDepthTexture()));
+    EXPECT_EQ(boundTexture(GL_TEXTURE5), static_cast<GLint>(game.shadowMap->getDepthTexture()));
     drawScene();
-    EXPECT_EQ(textureOnUnit(2), static_cast<GLint>(game.shadowMap->getDepthTexture()));
+    EXPECT_EQ(boundTexture(GL_TEXTURE2), static_cast<GLint>(game.shadowMap->getDepthTexture()));
 
     EXPECT_EQ(integerState(GL_FRAMEBUFFER_BINDING), 0);
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));

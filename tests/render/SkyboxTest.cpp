@@ -5,8 +5,8 @@
 #include "render/Shader.hpp"
 
 #include "tests/support/GameFixture.hpp"
-#include "tests/support/GlContext.hpp"
 #include "tests/support/OffscreenTarget.hpp"
+#include "tests/support/StartedGame.hpp"
 
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,19 +19,8 @@ namespace {
 
 class SkyboxTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        game = GameState{};
-        createShaders();
-        sky = new Skybox();
-    }
-    void TearDown() override {
-        delete sky;
-        game.litShaders.clear();
-        for (Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCubemap, game.shaderWater,
-                               game.shaderDepth, game.shaderText, game.shaderCoin}) {
-            delete shader;
-        }
-    }
+    void SetUp() override { sky = new Skybox(); }
+    void TearDown() override { delete sky; }
 
     // Renders the sky from the origin looking along a direction, as the game's passes do
     // (depth test, back faces culled, clip distance 0 on), into a target cleared to pure green.
@@ -68,7 +57,7 @@ protected:
     }
 
     static constexpr int size = 48;
-    GlContext context;
+    StartedGame started{StartupStep::Shaders};
     Skybox* sky = nullptr;
 };
 

@@ -67,13 +67,6 @@ float worldOfIndex(int index, int gridSize) {
     return -300.0f + index * 600.0f / (gridSize - 1);
 }
 
-GLint boundTexture(GLenum unit) {
-    glActiveTexture(unit);
-    GLint texture = -1;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-    return texture;
-}
-
 } // namespace
 
 TEST(Terrain, BuildsTheGridFromTheRedChannel) {

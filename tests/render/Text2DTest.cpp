@@ -70,14 +70,6 @@ protected:
     std::unique_ptr<Text2D> text;
 };
 
-GLint levelParameter(GLuint texture, GLenum parameter) {
-    GLint value = 0;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, parameter, &value);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return value;
-}
-
 } // namespace
 
 TEST_F(Text2DTest, LoadsOneRedTexturePerAsciiCodeAtFortyEightPixels) {

@@ -1,6 +1,7 @@
 #include "render/TextureLoading.hpp"
 
 #include "tests/support/GlContext.hpp"
+#include "tests/support/GlQueries.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,6 @@ std::string writePng(const TempDir& dir, const std::string& name, int width, int
     const std::string path = dir.file(name);
     stbi_write_png(path.c_str(), width, height, channels, pixels.data(), width * channels);
     return path;
-}
-
-GLint levelParameter(GLenum target, GLenum parameter) {
-    GLint value = 0;
-    glGetTexLevelParameteriv(target, 0, parameter, &value);
-    return value;
 }
 
 std::vector<unsigned char> readRgb(GLuint texture, int width, int height) {
@@ -46,9 +41,9 @@ TEST(TextureLoading, RgbaThroughLoadTextureBecomesOpaqueRgb) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "4 components\n");
 
     glBindTexture(GL_TEXTURE_2D, texture);
-    EXPECT_EQ(levelParameter(GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 2);
-    EXPECT_EQ(levelParameter(GL_TEXTURE_2D, GL_TEXTURE_HEIGHT), 2);
-    EXPECT_EQ(levelParameter(GL_TEXTURE_2D, GL_TEXTURE_INTERNAL_FORMAT), GL_RGB);
+    EXPECT_EQ(boundLevelParameter(GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 2);
+    EXPECT_EQ(boundLevelParameter(GL_TEXTURE_2D, GL_TEXTURE_HEIGHT), 2);
+    EXPECT_EQ(boundLevelParameter(GL_TEXTURE_2D, GL_TEXTURE_INTERNAL_FORMAT), GL_RGB);
     GLint minFilter = 0;
     GLint wrap = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
@@ -68,7 +63,7 @@ TEST(TextureLoading, MaterialTextureKeepsItsAlphaAndJoinsThePathWithOneSlash) {
     writePng(dir, "leaf.png", 1, 1, 4, {10, 20, 30, 40});
     GLuint texture = loadTextureFromFile("leaf.png", dir.path);
     glBindTexture(GL_TEXTURE_2D, texture);
-    EXPECT_EQ(levelParameter(GL_TEXTURE_2D, GL_TEXTURE_INTERNAL_FORMAT), GL_RGBA);
+    EXPECT_EQ(boundLevelParameter(GL_TEXTURE_2D, GL_TEXTURE_INTERNAL_FORMAT), GL_RGBA);
     unsigned char pixel[4] = {};
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     EXPECT_EQ(pixel[3], 40);
@@ -81,7 +76,7 @@ TEST(TextureLoading, GreyImagesUploadNothing) {
     for (GLuint texture : {loadTexture(path), loadTextureFromFile("grey.png", dir.path)}) {
         EXPECT_NE(texture, 0u);
         glBindTexture(GL_TEXTURE_2D, texture);
-        EXPECT_EQ(levelParameter(GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 0);
+        EXPECT_EQ(boundLevelParameter(GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 0);
     }
 }
 
@@ -134,9 +129,9 @@ TEST(TextureLoading, CubemapSkipsAMissingFaceAndClamps) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Texture in Cubemap failed to load\n");
 
     glBindTexture(GL_TEXTURE_CUBE_MAP, texture);
-    EXPECT_EQ(levelParameter(GL_TEXTURE_CUBE_MAP_POSITIVE_X, GL_TEXTURE_WIDTH), 2);
-    EXPECT_EQ(levelParameter(GL_TEXTURE_CUBE_MAP_POSITIVE_Y, GL_TEXTURE_WIDTH), 0);
-    EXPECT_EQ(levelParameter(GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, GL_TEXTURE_WIDTH), 2);
+    EXPECT_EQ(boundLevelParameter(GL_TEXTURE_CUBE_MAP_POSITIVE_X, GL_TEXTURE_WIDTH), 2);
+    EXPECT_EQ(boundLevelParameter(GL_TEXTURE_CUBE_MAP_POSITIVE_Y, GL_TEXTURE_WIDTH), 0);
+    EXPECT_EQ(boundLevelParameter(GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, GL_TEXTURE_WIDTH), 2);
     GLint wrapR = 0;
     GLint minFilter = 0;
     glGetTexParameteriv(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, &wrapR);

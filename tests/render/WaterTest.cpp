@@ -5,9 +5,9 @@
 #include "render/WaterFrameBuffers.hpp"
 #include "world/WorldPopulation.hpp"
 
-#include "tests/support/GlContext.hpp"
 #include "tests/support/GlQueries.hpp"
 #include "tests/support/OffscreenTarget.hpp"
+#include "tests/support/StartedGame.hpp"
 
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -20,38 +20,11 @@ namespace {
 
 class WaterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        game = GameState{};
-        createShaders();
-        ::testing::internal::CaptureStdout();
-        game.waterFrameBuffers = new WaterFrameBuffers(800, 600);
-        targetsOutput = ::testing::internal::GetCapturedStdout();
-    }
-    void TearDown() override {
-        delete game.waterFrameBuffers;
-        game.litShaders.clear();
-        for (Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCubemap, game.shaderWater,
-                               game.shaderDepth, game.shaderText, game.shaderCoin}) {
-            delete shader;
-        }
-    }
+    float waterUniform(const char* name) const { return uniformFloat(*game.shaderWater, name); }
 
-    GLint textureLevel(GLuint texture, GLenum parameter) const {
-        GLint value = 0;
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, parameter, &value);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        return value;
-    }
-    float waterUniform(const char* name) const {
-        float value = 0.0f;
-        glGetUniformfv(game.shaderWater->program, glGetUniformLocation(game.shaderWater->program, name),
-                       &value);
-        return value;
-    }
-
-    GlContext context;
-    std::string targetsOutput;
+    // The water targets are made for an 800 x 600 window.
+    StartedGame started{StartupStep::Targets, 800, 600};
+    const std::string& targetsOutput = started.output;
 };
 
 void expectViewport(int width, int height) {
@@ -84,18 +57,18 @@ TEST_F(WaterTest, TargetsAre1280By720WithTheirFormats) {
     EXPECT_EQ(targetsOutput, "") << "both targets are complete";
 
     for (GLuint colour : {targets.reflectionTexture(), targets.refractionTexture()}) {
-        EXPECT_EQ(textureLevel(colour, GL_TEXTURE_WIDTH), 1280);
-        EXPECT_EQ(textureLevel(colour, GL_TEXTURE_HEIGHT), 720);
-        EXPECT_EQ(textureLevel(colour, GL_TEXTURE_RED_SIZE), 8);
-        EXPECT_EQ(textureLevel(colour, GL_TEXTURE_ALPHA_SIZE), 0) << "RGB, no alpha";
+        EXPECT_EQ(levelParameter(colour, GL_TEXTURE_WIDTH), 1280);
+        EXPECT_EQ(levelParameter(colour, GL_TEXTURE_HEIGHT), 720);
+        EXPECT_EQ(levelParameter(colour, GL_TEXTURE_RED_SIZE), 8);
+        EXPECT_EQ(levelParameter(colour, GL_TEXTURE_ALPHA_SIZE), 0) << "RGB, no alpha";
         EXPECT_EQ(textureParameter(colour, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
         EXPECT_EQ(textureParameter(colour, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
     }
 
     const GLuint depth = targets.refractionDepthTexture();
-    EXPECT_EQ(textureLevel(depth, GL_TEXTURE_WIDTH), 1280);
-    EXPECT_EQ(textureLevel(depth, GL_TEXTURE_HEIGHT), 720);
-    EXPECT_EQ(textureLevel(depth, GL_TEXTURE_INTERNAL_FORMAT), GL_DEPTH_COMPONENT32);
+    EXPECT_EQ(levelParameter(depth, GL_TEXTURE_WIDTH), 1280);
+    EXPECT_EQ(levelParameter(depth, GL_TEXTURE_HEIGHT), 720);
+    EXPECT_EQ(levelParameter(depth, GL_TEXTURE_INTERNAL_FORMAT), GL_DEPTH_COMPONENT32);
     EXPECT_EQ(textureParameter(depth, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
     EXPECT_EQ(textureParameter(depth, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
     EXPECT_EQ(textureParameter(depth, GL_TEXTURE_MAG_FILTER), GL_LINEAR);

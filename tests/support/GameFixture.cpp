@@ -4,14 +4,12 @@
 #include "app/Startup.hpp"
 #include "app/Window.hpp"
 
+#include "tests/support/StartedGame.hpp"
+
 #include <GLFW/glfw3.h>
 
 void GameFixture::SetUp() {
-    game = GameState{};
-    game.screenWidth = 320;
-    game.screenHeight = 240;
-    game.fullscreen = false;
-    initialize();
+    startGameThrough(StartupStep::GlState);
     // Only scripted cursor motion reaches the game: the X server's own pointer events (the
     // warp when the cursor is captured) would turn the player at random.
     glfwSetCursorPosCallback(game.window->handle, nullptr);

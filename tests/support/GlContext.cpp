@@ -1,8 +1,5 @@
 #include "tests/support/GlContext.hpp"
 
-#include "app/GameState.hpp"
-#include "app/Startup.hpp"
-
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
@@ -32,12 +29,4 @@ GlContext::GlContext(int width, int height) {
 GlContext::~GlContext() {
     glfwDestroyWindow(window);
     glfwTerminate();
-}
-
-void openGameWindow(int width, int height) {
-    game.screenWidth = width;
-    game.screenHeight = height;
-    game.fullscreen = false;
-    game.windowTitle = "Umbra Crate test";
-    initWindow();
 }

@@ -13,6 +13,3 @@ public:
 
     GLFWwindow* window = nullptr;
 };
-
-// Opens the game's own window (windowed, with the real input callbacks) through initWindow.
-void openGameWindow(int width, int height);

@@ -2,21 +2,12 @@
 // relative paths, in a real OpenGL context.
 #include "render/TextureLoading.hpp"
 #include "tests/support/GlContext.hpp"
+#include "tests/support/GlQueries.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-namespace {
-
-GLint levelParameter(GLenum target, GLenum parameter) {
-    GLint value = 0;
-    glGetTexLevelParameteriv(target, 0, parameter, &value);
-    return value;
-}
-
-} // namespace
 
 TEST(AssetLoadingTest, GroundWaterAndPlatformTexturesLoadAsRgb) {
     GlContext context;
@@ -26,8 +17,8 @@ TEST(AssetLoadingTest, GroundWaterAndPlatformTexturesLoadAsRgb) {
           "../textures/water/DUDVMap.png", "../textures/water/normalMap.png"}) {
         GLuint texture = loadTexture(path);
         glBindTexture(GL_TEXTURE_2D, texture);
-        EXPECT_EQ(levelParameter(GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 512) << path;
-        EXPECT_EQ(levelParameter(GL_TEXTURE_2D, GL_TEXTURE_HEIGHT), 512) << path;
+        EXPECT_EQ(boundLevelParameter(GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 512) << path;
+        EXPECT_EQ(boundLevelParameter(GL_TEXTURE_2D, GL_TEXTURE_HEIGHT), 512) << path;
         glBindTexture(GL_TEXTURE_2D, 0);
         glDeleteTextures(1, &texture);
     }
@@ -58,8 +49,8 @@ TEST(AssetLoadingTest, ModelTexturesLoadWithTheirOwnChannels) {
     for (const Texture& t : textures) {
         GLuint texture = loadTextureFromFile(t.file, t.directory);
         glBindTexture(GL_TEXTURE_2D, texture);
-        EXPECT_GT(levelParameter(GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 0) << t.file;
-        EXPECT_EQ(levelParameter(GL_TEXTURE_2D, GL_TEXTURE_ALPHA_SIZE) > 0, t.alphaBits > 0) << t.file;
+        EXPECT_GT(boundLevelParameter(GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 0) << t.file;
+        EXPECT_EQ(boundLevelParameter(GL_TEXTURE_2D, GL_TEXTURE_ALPHA_SIZE) > 0, t.alphaBits > 0) << t.file;
         glBindTexture(GL_TEXTURE_2D, 0);
         glDeleteTextures(1, &texture);
     }
@@ -73,9 +64,9 @@ TEST(AssetLoadingTest, TheSkyLoadsAsACompleteCubeMap) {
     GLuint sky = loadCubemap(faces);
     glBindTexture(GL_TEXTURE_CUBE_MAP, sky);
     for (int face = 0; face < 6; ++face) {
-        EXPECT_EQ(levelParameter(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, GL_TEXTURE_WIDTH), 512)
+        EXPECT_EQ(boundLevelParameter(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, GL_TEXTURE_WIDTH), 512)
             << faces[face];
-        EXPECT_EQ(levelParameter(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, GL_TEXTURE_HEIGHT), 512)
+        EXPECT_EQ(boundLevelParameter(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, GL_TEXTURE_HEIGHT), 512)
             << faces[face];
     }
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);

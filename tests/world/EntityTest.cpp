@@ -5,7 +5,9 @@
 #include "render/Shader.hpp"
 #include "render/Terrain.hpp"
 
+#include "tests/support/ExpectNear.hpp"
 #include "tests/support/GlContext.hpp"
+#include "tests/support/GlQueries.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -30,12 +32,6 @@ f 1//1 3//1 2//1
 f 1//1 4//1 3//1
 )";
 
-void expectVec3Near(glm::vec3 actual, glm::vec3 expected, float tolerance, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
-
 float heightOfRed(int red) {
     return (red / 255.0f - 0.5f) * 10.0f;
 }
@@ -55,12 +51,6 @@ void writeGroundFiles(const std::string& directory) {
     for (const char* image : {"sand.jpg", "path.jpg", "dirt.jpg", "grass.jpg", "blendmapNew.png"}) {
         stbi_write_png((directory + "/" + image).c_str(), 2, 2, 3, grey.data(), 6);
     }
-}
-
-GLint currentProgram() {
-    GLint program = -1;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    return program;
 }
 
 class EntityTest : public ::testing::Test {
@@ -127,7 +117,7 @@ TEST_F(EntityTest, WorldMatrixScalesThenTurnsAboutXYZThenMoves) {
         Entity entity(quad.get(), c.position, c.degrees, c.scale);
         entity.draw(*shader);
         const glm::vec4 world = uploadedWorldMatrix() * glm::vec4(c.point, 1.0f);
-        expectVec3Near(glm::vec3(world), c.expected, 1e-5f, "mapped point");
+        expectNear(glm::vec3(world), c.expected, 1e-5f, "mapped point");
         EXPECT_FLOAT_EQ(world.w, 1.0f);
     }
 }
@@ -138,22 +128,22 @@ TEST_F(EntityTest, EveryDrawUsesTheTransformCurrentAtThatDraw) {
     entity.setRotation(glm::vec3(0, 90, 0));
     entity.setScale(glm::vec3(2));
     entity.drawLines(*shader);
-    expectVec3Near(glm::vec3(uploadedWorldMatrix() * glm::vec4(1, 0, 0, 1)), glm::vec3(3, 4, 3), 1e-5f,
-                   "after the setters");
+    expectNear(glm::vec3(uploadedWorldMatrix() * glm::vec4(1, 0, 0, 1)), glm::vec3(3, 4, 3), 1e-5f,
+               "after the setters");
     entity.translate(glm::vec3(-9, 20, 0), 0.5f);
     entity.rotate(glm::vec3(0, -180, 0), 0.5f);
     entity.draw(*shader);
-    expectVec3Near(glm::vec3(uploadedWorldMatrix() * glm::vec4(1, 0, 0, 1)), glm::vec3(0.5f, 14, 5), 1e-5f,
-                   "after translate and rotate");
+    expectNear(glm::vec3(uploadedWorldMatrix() * glm::vec4(1, 0, 0, 1)), glm::vec3(0.5f, 14, 5), 1e-5f,
+               "after translate and rotate");
 }
 
 TEST_F(EntityTest, TransformOperationsReadBackInDegrees) {
     Entity entity(quad.get(), glm::vec3(1, 2, 3), glm::vec3(10, 20, 30), glm::vec3(0.5f, 2, 10));
-    expectVec3Near(entity.getRotation(), glm::vec3(10, 20, 30), 1e-4f, "constructor rotation");
+    expectNear(entity.getRotation(), glm::vec3(10, 20, 30), 1e-4f, "constructor rotation");
     entity.setRotation(glm::vec3(0, 90, 0));
-    expectVec3Near(entity.getRotation(), glm::vec3(0, 90, 0), 1e-4f, "setRotation");
+    expectNear(entity.getRotation(), glm::vec3(0, 90, 0), 1e-4f, "setRotation");
     entity.rotate(glm::vec3(0, 90, -30), 0.5f);
-    expectVec3Near(entity.getRotation(), glm::vec3(0, 135, -15), 1e-4f, "rotate by a rate and a factor");
+    expectNear(entity.getRotation(), glm::vec3(0, 135, -15), 1e-4f, "rotate by a rate and a factor");
 
     entity.translate(glm::vec3(2, 0, -4), 0.25f);
     EXPECT_EQ(entity.getPosition(), glm::vec3(1.5f, 2, 2));
@@ -222,7 +212,7 @@ TEST_F(EntityTest, StandingEntitiesTakeTheGroundHeight) {
     for (const Case& c : cases) {
         Entity entity(quad.get(), glm::vec3(0, 90, 0), glm::vec3(2), c.x, c.z);
         EXPECT_EQ(entity.getPosition(), glm::vec3(c.x, c.height, c.z)) << c.x << ", " << c.z;
-        expectVec3Near(entity.getRotation(), glm::vec3(0, 90, 0), 1e-4f, "rotation in degrees");
+        expectNear(entity.getRotation(), glm::vec3(0, 90, 0), 1e-4f, "rotation in degrees");
         EXPECT_EQ(entity.getScale(), glm::vec3(2));
     }
     EXPECT_NE(heightOfRed(200), 0.0f);

@@ -5,7 +5,9 @@
 #include "render/Shader.hpp"
 #include "render/SpotLight.hpp"
 
-#include "tests/support/GlContext.hpp"
+#include "tests/support/ExpectNear.hpp"
+#include "tests/support/GlQueries.hpp"
+#include "tests/support/StartedGame.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,47 +24,10 @@ const glm::vec3 kWhite(1.0f);
 const glm::vec3 kBlack(0.0f);
 const glm::vec3 kTiltedDown(0.0f, -0.76604444f, 0.64278761f); // 50 degrees below +z
 
-void expectVec3Near(glm::vec3 actual, glm::vec3 expected, const std::string& what, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
-
-GLint currentProgram() {
-    GLint program = -1;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    return program;
-}
-
-glm::vec3 sentVec3(const Shader& shader, const std::string& name) {
-    glm::vec3 value(-7.0f);
-    glGetUniformfv(shader.program, glGetUniformLocation(shader.program, name.c_str()), &value.x);
-    return value;
-}
-
-float sentFloat(const Shader& shader, const std::string& name) {
-    float value = -7.0f;
-    glGetUniformfv(shader.program, glGetUniformLocation(shader.program, name.c_str()), &value);
-    return value;
-}
-
-// The game's lit programs and the eyeball model, without the rest of the game.
+// The game started up to its models: the lit programs and the eyeball, without the world.
 class EyeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        game = GameState{};
-        createShaders();
-        game.modelEyeball = new Model("../models/eyeball/eyeball.obj", false, true);
-        ASSERT_GT(game.modelEyeball->triangleCount(), 0u);
-    }
-
-    void TearDown() override {
-        delete game.modelEyeball;
-        for (Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCubemap, game.shaderWater,
-                               game.shaderDepth, game.shaderText, game.shaderCoin}) {
-            delete shader;
-        }
-    }
+    void SetUp() override { ASSERT_GT(game.modelEyeball->triangleCount(), 0u); }
 
     static std::unique_ptr<Eye> makeEye(glm::vec3 position, glm::vec3 rotation) {
         return std::make_unique<Eye>(position, rotation, glm::vec3(0.4f), kBlack, kWhite, kWhite, 1.0f,
@@ -75,7 +40,7 @@ protected:
         int receiving = 0;
         for (const Shader* shader : game.litShaders) {
             if (glGetUniformLocation(shader->program, name.c_str()) != -1) {
-                expectVec3Near(sentVec3(*shader, name), expected, name);
+                expectNear(uniformVec3(*shader, name), expected, 1e-5f, name);
                 ++receiving;
             }
         }
@@ -85,13 +50,11 @@ protected:
     // Where the drawn eyeball's front (+z of the model) points in the world.
     static glm::vec3 drawnGaze(Eye& eye) {
         eye.draw(*game.shaderModel);
-        glm::mat4 world(0.0f);
-        glGetUniformfv(game.shaderModel->program, glGetUniformLocation(game.shaderModel->program, "model"),
-                       glm::value_ptr(world));
+        const glm::mat4 world = uniformMatrix(*game.shaderModel, "model");
         return glm::normalize(glm::vec3(world * glm::vec4(0.0f, 0.0f, 1.0f, 0.0f)));
     }
 
-    GlContext context;
+    StartedGame started{StartupStep::Models};
 };
 
 } // namespace
@@ -109,10 +72,10 @@ TEST_F(EyeTest, TheLightLooksWhereTheEyeballLooks) {
     };
     for (const Case& c : cases) {
         auto eye = makeEye({3, 4, 5}, c.rotation);
-        expectVec3Near(eye->getLight().direction, c.direction, "light direction");
+        expectNear(eye->getLight().direction, c.direction, 1e-5f, "light direction");
         expectSent(*eye, ".direction", c.direction);
         expectSent(*eye, ".position", {3, 4, 5});
-        expectVec3Near(drawnGaze(*eye), c.direction, "the drawn eyeball's front");
+        expectNear(drawnGaze(*eye), c.direction, 1e-5f, "the drawn eyeball's front");
     }
 }
 
@@ -120,9 +83,9 @@ TEST_F(EyeTest, TurningAndMovingTheEyeCarryTheLight) {
     auto eye = makeEye({1, 2, 3}, {50, 0, 0});
 
     eye->rotate({0, 90, 0}, 1.0f);
-    expectVec3Near(eye->getRotation(), {50, 90, 0}, "eyeball rotation", 1e-4f);
+    expectNear(eye->getRotation(), {50, 90, 0}, 1e-4f, "eyeball rotation");
     expectSent(*eye, ".direction", {0.64278761f, -0.76604444f, 0.0f});
-    expectVec3Near(drawnGaze(*eye), glm::normalize(eye->getLight().direction), "turned together");
+    expectNear(drawnGaze(*eye), glm::normalize(eye->getLight().direction), 1e-5f, "turned together");
 
     eye->translate({-9, 20, 0}, 1.0f);
     EXPECT_EQ(eye->getPosition(), glm::vec3(-8, 22, 3));
@@ -155,14 +118,14 @@ TEST_F(EyeTest, ColoursAndConeReachOnlyTheLight) {
     eye->changeOuterAngle(3.0f, 1.0f);
     eye->setInnerAngle(40.0f); // never wider than the outer cone
     for (const Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCoin}) {
-        EXPECT_NEAR(sentFloat(*shader, prefix + ".outerAngle"), std::cos(glm::radians(25.0f)), 1e-6f);
-        EXPECT_NEAR(sentFloat(*shader, prefix + ".innerAngle"), std::cos(glm::radians(25.0f)), 1e-6f);
+        EXPECT_NEAR(uniformFloat(*shader, prefix + ".outerAngle"), std::cos(glm::radians(25.0f)), 1e-6f);
+        EXPECT_NEAR(uniformFloat(*shader, prefix + ".innerAngle"), std::cos(glm::radians(25.0f)), 1e-6f);
     }
     eye->changeLinear(0.2f, 0.5f);
-    EXPECT_NEAR(sentFloat(*game.shaderModel, prefix + ".linear"), 0.101f, 1e-6f);
+    EXPECT_NEAR(uniformFloat(*game.shaderModel, prefix + ".linear"), 0.101f, 1e-6f);
     eye->setDirection({0, -1, 0});
     expectSent(*eye, ".direction", {0, -1, 0});
-    expectVec3Near(eye->getRotation(), {50, 0, 0}, "the eyeball keeps its own rotation", 1e-4f);
+    expectNear(eye->getRotation(), {50, 0, 0}, 1e-4f, "the eyeball keeps its own rotation");
 }
 
 // The detection rule's view of an eye: apex at its position, axis its light's direction,

@@ -7,6 +7,7 @@
 #include "world/Player.hpp"
 
 #include "tests/support/GameFixture.hpp"
+#include "tests/support/GlQueries.hpp"
 #include "tests/support/OffscreenTarget.hpp"
 
 #include <GL/glew.h>
@@ -23,12 +24,6 @@ namespace {
 
 float horizontalDistance(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
-
-GLint currentProgram() {
-    GLint program = -1;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    return program;
 }
 
 // The real island with its three platforms and player; the platforms are driven by hand with a

@@ -1,12 +1,12 @@
 #include "world/Player.hpp"
 
 #include "app/GameState.hpp"
-#include "app/Startup.hpp"
 #include "render/Model.hpp"
 #include "render/Shader.hpp"
 #include "render/Terrain.hpp"
 
-#include "tests/support/GlContext.hpp"
+#include "tests/support/ExpectNear.hpp"
+#include "tests/support/StartedGame.hpp"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -19,32 +19,19 @@ namespace {
 constexpr float startX = 0.0f;
 constexpr float startZ = -139.0f;
 
-void expectNear(glm::vec3 actual, glm::vec3 expected, float tolerance, const std::string& what = "") {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
-
 // The frame's length; set directly, since GLFW's clock runs on after glfwSetTime.
 void setFrameLength(float seconds) {
     game.deltaTime = seconds;
 }
 
-// The game's window, programs, box model and island, with a new player at the start point.
+// The game started up to its models, then the island's ground and a new player at the start
+// point; nothing else stands on the island, so the player's own entities are all there are.
 class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game = GameState{};
-        openGameWindow(320, 240);
-        createShaders();
-        game.modelBox = new Model("../models/box/box.obj", false, true);
         game.terrain = Terrain::getInstance();
         game.player = new Player(glm::vec3(0.0f), glm::vec3(1.0f), startX, startZ);
         player = game.player;
-    }
-
-    void TearDown() override {
-        shutdown();
     }
 
     float ground() const {
@@ -59,6 +46,7 @@ protected:
         player->update();
     }
 
+    StartedGame started{StartupStep::Models};
     Player* player = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "world/MovingPlatform.hpp"
 #include "world/Player.hpp"
 
+#include "tests/support/ExpectNear.hpp"
 #include "tests/support/GameFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -19,12 +20,6 @@
 namespace {
 
 using WorldPopulationTest = GameFixture;
-
-void expectNear(const glm::vec3& actual, const glm::vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 } // namespace
 
@@ -40,26 +35,26 @@ TEST_F(WorldPopulationTest, StartupFillsTheIsland) {
     for (const Entity* tree : game.trees) {
         const glm::vec3 base = tree->getPosition();
         EXPECT_FLOAT_EQ(base.y, ground.heightAt(base.x, base.z));
-        expectNear(tree->getScale(), glm::vec3(18.0f));
+        expectNear(tree->getScale(), glm::vec3(18.0f), 1e-4f);
     }
-    expectNear(game.trees.front()->getPosition(), {180.0f, ground.heightAt(180.0f, 40.0f), 40.0f});
-    expectNear(game.trees.back()->getPosition(), {-132.0f, ground.heightAt(-132.0f, 42.0f), 42.0f});
+    expectNear(game.trees.front()->getPosition(), {180.0f, ground.heightAt(180.0f, 40.0f), 40.0f}, 1e-4f);
+    expectNear(game.trees.back()->getPosition(), {-132.0f, ground.heightAt(-132.0f, 42.0f), 42.0f}, 1e-4f);
     EXPECT_EQ(game.grass[11]->getPosition(), game.grass[19]->getPosition()) << "two patches share one spot";
 
-    expectNear(game.boat->getPosition(), {8.0f, ground.heightAt(8.0f, -90.0f), -90.0f});
-    expectNear(game.boat->getRotation(), {0.0f, -90.0f, 0.0f});
+    expectNear(game.boat->getPosition(), {8.0f, ground.heightAt(8.0f, -90.0f), -90.0f}, 1e-4f);
+    expectNear(game.boat->getRotation(), {0.0f, -90.0f, 0.0f}, 1e-4f);
 }
 
 TEST_F(WorldPopulationTest, PlayerAndCoinsStartInPlace) {
     const Terrain& ground = *game.terrain;
-    expectNear(game.player->getPosition(), {0.0f, ground.heightAt(0.0f, -139.0f), -139.0f});
-    expectNear(game.coins[0]->getPosition(), {180.0f, ground.heightAt(180.0f, 30.0f) + 1.0f, 30.0f});
-    expectNear(game.coins[6]->getPosition(), {-180.0f, ground.heightAt(-180.0f, 80.0f) + 1.0f, 80.0f});
-    expectNear(game.coins[7]->getPosition(), {-0.77f, 20.0f, -101.0f});
-    expectNear(game.coins[8]->getPosition(), {-104.0f, 18.0f, -101.0f});
-    expectNear(game.coins[9]->getPosition(), {-50.0f, 18.0f, -101.0f});
+    expectNear(game.player->getPosition(), {0.0f, ground.heightAt(0.0f, -139.0f), -139.0f}, 1e-4f);
+    expectNear(game.coins[0]->getPosition(), {180.0f, ground.heightAt(180.0f, 30.0f) + 1.0f, 30.0f}, 1e-4f);
+    expectNear(game.coins[6]->getPosition(), {-180.0f, ground.heightAt(-180.0f, 80.0f) + 1.0f, 80.0f}, 1e-4f);
+    expectNear(game.coins[7]->getPosition(), {-0.77f, 20.0f, -101.0f}, 1e-4f);
+    expectNear(game.coins[8]->getPosition(), {-104.0f, 18.0f, -101.0f}, 1e-4f);
+    expectNear(game.coins[9]->getPosition(), {-50.0f, 18.0f, -101.0f}, 1e-4f);
     for (const Entity* coin : game.coins) {
-        expectNear(coin->getScale(), glm::vec3(0.08f));
+        expectNear(coin->getScale(), glm::vec3(0.08f), 1e-4f);
     }
 }
 
@@ -78,7 +73,7 @@ TEST_F(WorldPopulationTest, ANewPlayerAndFreshCoinsReplaceTheOldOnes) {
     EXPECT_EQ(game.trees.front()->getPosition(), firstTree);
     EXPECT_EQ(game.eyes.size(), 11u);
     EXPECT_EQ(SpotLight::count, 11);
-    expectNear(game.player->getPosition(), {0.0f, game.terrain->heightAt(0.0f, -139.0f), -139.0f});
+    expectNear(game.player->getPosition(), {0.0f, game.terrain->heightAt(0.0f, -139.0f), -139.0f}, 1e-4f);
 }
 
 TEST_F(WorldPopulationTest, AnEyeHangsFromEveryTreeLookingDownTowardsPlusZ) {
@@ -88,13 +83,13 @@ TEST_F(WorldPopulationTest, AnEyeHangsFromEveryTreeLookingDownTowardsPlusZ) {
     for (size_t i = 0; i < game.eyes.size(); ++i) {
         const Eye& eye = *game.eyes[i];
         const glm::vec3 hanging = game.trees[i]->getPosition() + glm::vec3(-9.0f, 20.0f, 0.0f);
-        expectNear(eye.getPosition(), hanging);
-        expectNear(eye.getRotation(), {50.0f, 0.0f, 0.0f});
-        expectNear(eye.getScale(), glm::vec3(0.4f));
+        expectNear(eye.getPosition(), hanging, 1e-4f);
+        expectNear(eye.getRotation(), {50.0f, 0.0f, 0.0f}, 1e-4f);
+        expectNear(eye.getScale(), glm::vec3(0.4f), 1e-4f);
 
         const SpotLight& light = eye.getLight();
         EXPECT_EQ(light.index, static_cast<int>(i));
-        expectNear(light.direction, lookingDown);
+        expectNear(light.direction, lookingDown, 1e-4f);
         EXPECT_FLOAT_EQ(light.innerAngle, 20.0f);
         EXPECT_FLOAT_EQ(light.outerAngle, 22.0f);
 
@@ -104,12 +99,12 @@ TEST_F(WorldPopulationTest, AnEyeHangsFromEveryTreeLookingDownTowardsPlusZ) {
             glm::vec3 sent(0.0f);
             glGetUniformfv(shader->program,
                            glGetUniformLocation(shader->program, (prefix + ".position").c_str()), &sent.x);
-            expectNear(sent, hanging);
+            expectNear(sent, hanging, 1e-4f);
         }
         GLuint model = game.shaderModel->program;
         glm::vec3 colour(0.0f);
         glGetUniformfv(model, glGetUniformLocation(model, (prefix + ".diffuse").c_str()), &colour.x);
-        expectNear(colour, glm::vec3(1.0f));
+        expectNear(colour, glm::vec3(1.0f), 1e-4f);
         float linear = 0.0f;
         glGetUniformfv(model, glGetUniformLocation(model, (prefix + ".linear").c_str()), &linear);
         EXPECT_FLOAT_EQ(linear, 0.001f);
@@ -126,7 +121,7 @@ TEST_F(WorldPopulationTest, ThreePlatformsStartAtTheirPlaces) {
                                   {game.platformSlide, {-6.77f, 18.0f, -101.62f}}};
     for (const Expected& e : platforms) {
         ASSERT_NE(e.platform, nullptr);
-        expectNear(e.platform->getPosition(), e.position);
+        expectNear(e.platform->getPosition(), e.position, 1e-4f);
         EXPECT_FALSE(e.platform->isMovingForward()) << "every far end lies below the start on its axis";
         EXPECT_FALSE(e.platform->isCarrying());
     }
