@@ -127,6 +127,11 @@ void handleFunctionKey(int key) {
         game.cheat = !game.cheat;
         showStatus(std::string("Cheat: ") + onOff(game.cheat));
         game.playerSpeed = game.cheat ? Player::cheatWalkingSpeed : Player::walkingSpeed;
+        // The eyes stop testing now, so a cone the player stood in before must not give it
+        // away later.
+        if (game.cheat && game.player) {
+            game.player->inCone = false;
+        }
         break;
     default:
         break;

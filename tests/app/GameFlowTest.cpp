@@ -250,22 +250,24 @@ TEST_F(GameFlowTest, InCheatModeTheEyesIgnoreThePlayerAndTheConeFlagKeepsItsValu
     EXPECT_EQ(sirens(), 0);
 }
 
-// Cheat switched on while the player hid in a cone: the cone flag stays set, so the first step
-// after hiding catches the player although no eye looks. That game ends like a detection.
+// The eye moved away after its last test had found the player hiding in its cone: the cone
+// flag keeps that finding, so the first step after hiding catches the player although no eye
+// sees it now. That game ends like a detection.
 TEST_F(GameFlowTest, APlayerCaughtWithoutAnEyesTestLosesAndTheGameRestarts) {
-    hangEyeAbove(playerPosition());
+    Eye* eye = hangEyeAbove(playerPosition());
     mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
     stepFrame();
     ASSERT_TRUE(game.player->inCone);
     ASSERT_FALSE(game.detected);
-    press(GLFW_KEY_F10);
-    release(GLFW_KEY_F10);
+    eye->translate(glm::vec3(100.0f, 0.0f, 0.0f), 1.0f);
     mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
 
     press(GLFW_KEY_W);
     stepFrame();
     const double afterStep = glfwGetTime();
     release(GLFW_KEY_W);
+    press(GLFW_KEY_F10);
+    release(GLFW_KEY_F10);
     ASSERT_TRUE(game.player->caught);
     EXPECT_FALSE(game.detected);
     EXPECT_EQ(sirens(), 0);
@@ -282,6 +284,37 @@ TEST_F(GameFlowTest, APlayerCaughtWithoutAnEyesTestLosesAndTheGameRestarts) {
     press(GLFW_KEY_W);
     stepFrame();
     EXPECT_GT(glm::distance(playerPosition(), start), 0.1f) << "the new player walks";
+}
+
+// Cheat mode: the eyes ignore the player, also through a cone it hid in before the switch,
+// whether it walks, jumps or turns; switched off, they see it again.
+TEST_F(GameFlowTest, CheatModeForgetsTheConeThePlayerHidIn) {
+    hangEyeAbove(playerPosition());
+    mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+    stepFrame();
+    ASSERT_TRUE(game.player->inCone);
+    press(GLFW_KEY_F10);
+    release(GLFW_KEY_F10);
+    mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+
+    const glm::vec3 start = playerPosition();
+    const float heading = game.player->getRotation().y;
+    cursorPosCallback(game.window->handle, 400.0, 300.0);
+    cursorPosCallback(game.window->handle, 450.0, 300.0);
+    press(GLFW_KEY_W);
+    press(GLFW_KEY_SPACE);
+    stepFrame();
+    release(GLFW_KEY_SPACE);
+    release(GLFW_KEY_W);
+    EXPECT_FALSE(game.player->caught);
+    EXPECT_NE(game.player->getRotation().y, heading) << "turned";
+    EXPECT_TRUE(game.player->airborne) << "jumped";
+    EXPECT_GT(glm::distance(playerPosition(), start), 0.1f) << "walked";
+
+    press(GLFW_KEY_F10);
+    release(GLFW_KEY_F10);
+    stepFrame();
+    EXPECT_TRUE(game.detected) << "still under the eye once cheat mode ends";
 }
 
 TEST_F(GameFlowTest, TheLostScreenNamesTheReasonAndTheGameRestartsAfterFiveSeconds) {
