@@ -190,9 +190,7 @@ TEST_F(InputTest, F9SwitchesBlendingAndTheModelProgramsTransparency) {
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     glGetUniformfv(program, location, &enabled);
     EXPECT_EQ(enabled, 0.0f);
-    GLint current = -1;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(current, 0);
+    EXPECT_EQ(currentProgram(), 0);
 
     tap(GLFW_KEY_F9);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));

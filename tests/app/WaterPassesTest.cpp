@@ -12,7 +12,6 @@
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
-#include <glm/gtc/type_ptr.hpp>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,9 +123,7 @@ TEST_F(WaterPassesTest, EachPassSetsItsClipPlaneAndEndsOnTheScreen) {
 
     releaseWaterClipPlane();
     expectClipPlane({0.0f, 1.0f, 0.0f, 10000.0f});
-    GLint program = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    EXPECT_EQ(program, static_cast<GLint>(game.shaderTerrain->program))
+    EXPECT_EQ(currentProgram(), static_cast<GLint>(game.shaderTerrain->program))
         << "the terrain program stays current";
 }
 

@@ -115,16 +115,6 @@ public:
         glUniformMatrix4fv(glGetUniformLocation(shader.program, "model"), 1, GL_FALSE,
                            &glm::mat4(1.0f)[0][0]);
     }
-    GLint sampler(const char* name) const {
-        GLint value = -1;
-        glGetUniformiv(shader.program, glGetUniformLocation(shader.program, name), &value);
-        return value;
-    }
-    GLfloat value(const char* name) const {
-        GLfloat result = -1.0f;
-        glGetUniformfv(shader.program, glGetUniformLocation(shader.program, name), &result);
-        return result;
-    }
     Shader shader;
 };
 
@@ -181,11 +171,11 @@ TEST(Model, SamplersAreNumberedPerKindOnConsecutiveUnits) {
 
     SamplerProgram program(dir);
     mesh.draw(program.shader);
-    EXPECT_EQ(program.sampler("texture_diffuse1"), 0);
-    EXPECT_EQ(program.sampler("texture_diffuse2"), 1);
-    EXPECT_EQ(program.sampler("texture_specular1"), 2);
-    EXPECT_EQ(program.value("hasSpecularTexture"), 1.0f);
-    EXPECT_EQ(program.value("shininess"), 16.0f);
+    EXPECT_EQ(uniformInt(program.shader, "texture_diffuse1"), 0);
+    EXPECT_EQ(uniformInt(program.shader, "texture_diffuse2"), 1);
+    EXPECT_EQ(uniformInt(program.shader, "texture_specular1"), 2);
+    EXPECT_EQ(uniformFloat(program.shader, "hasSpecularTexture"), 1.0f);
+    EXPECT_EQ(uniformFloat(program.shader, "shininess"), 16.0f);
     for (GLenum unit : {GL_TEXTURE0, GL_TEXTURE1, GL_TEXTURE2}) {
         EXPECT_EQ(boundTexture(unit), 0) << "unit " << unit - GL_TEXTURE0 << " is released after the draw";
     }
@@ -212,8 +202,8 @@ TEST(Model, AMeshWithoutTexturesTouchesNoTextureUnit) {
     glActiveTexture(GL_TEXTURE3);
 
     EXPECT_EQ(model.draw(program.shader), 1u);
-    EXPECT_EQ(program.value("hasSpecularTexture"), 0.0f);
-    EXPECT_EQ(program.value("shininess"), 16.0f);
+    EXPECT_EQ(uniformFloat(program.shader, "hasSpecularTexture"), 0.0f);
+    EXPECT_EQ(uniformFloat(program.shader, "shininess"), 16.0f);
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     EXPECT_EQ(active, GL_TEXTURE3);

@@ -9,6 +9,7 @@
 #include "world/Player.hpp"
 
 #include "tests/support/GameFixture.hpp"
+#include "tests/support/GlQueries.hpp"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -100,7 +101,5 @@ TEST_F(ScenePassesTest, TheShadowWalkSpinsTheCoins) {
     game.deltaTime = 0.1f;
     drawShadowCasters();
     EXPECT_NEAR(game.coins.front()->getRotation().y - before, 19.0f, 1e-3f);
-    GLint current = -1;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(current, 0);
+    EXPECT_EQ(currentProgram(), 0);
 }

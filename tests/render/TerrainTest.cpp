@@ -193,23 +193,17 @@ TEST(Terrain, DrawBindsTheFiveSamplersAndCleansUp) {
     Terrain terrain(writeTerrainFiles(dir.path, 3, 3, kThreeByThree));
 
     EXPECT_EQ(terrain.draw(shader), 8u);
-    GLint current = -1;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(current, 0);
+    EXPECT_EQ(currentProgram(), 0);
     const char* samplers[] = {"backgroundTexture", "rTexture", "gTexture", "bTexture", "blendmap"};
     for (GLint unit = 0; unit < 5; ++unit) {
-        GLint value = -1;
-        glGetUniformiv(shader.program, glGetUniformLocation(shader.program, samplers[unit]), &value);
-        EXPECT_EQ(value, unit) << samplers[unit];
+        EXPECT_EQ(uniformInt(shader, samplers[unit]), unit) << samplers[unit];
         EXPECT_EQ(boundTexture(GL_TEXTURE0 + static_cast<GLenum>(unit)), 0);
     }
-    glm::mat4 model(0.0f);
-    glGetUniformfv(shader.program, glGetUniformLocation(shader.program, "model"), &model[0][0]);
-    EXPECT_EQ(model, glm::translate(glm::mat4(1.0f), glm::vec3(-300.0f, 0.0f, -300.0f)));
+    EXPECT_EQ(uniformMatrix(shader, "model"),
+              glm::translate(glm::mat4(1.0f), glm::vec3(-300.0f, 0.0f, -300.0f)));
 
     EXPECT_EQ(terrain.drawLines(), 8u);
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(current, 0);
+    EXPECT_EQ(currentProgram(), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     game.shaderTerrain = nullptr;
 }

@@ -212,15 +212,10 @@ TEST_F(WaterTest, ConstantsAreSentOnceAtConstruction) {
             << constant.name << " is used by the shader";
         EXPECT_FLOAT_EQ(waterUniform(constant.name), constant.value) << constant.name;
     }
-    float colour[3] = {};
-    glGetUniformfv(program, glGetUniformLocation(program, "waterColor"), colour);
-    EXPECT_EQ(glm::make_vec3(colour), glm::vec3(0.0f, 0.1f, 0.3f));
-    float model[16] = {};
-    glGetUniformfv(program, glGetUniformLocation(program, "model"), model);
-    EXPECT_EQ(glm::make_mat4(model), glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -2.0f, 0.0f)));
-    GLint current = -1;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(current, 0);
+    EXPECT_EQ(uniformVec3(*game.shaderWater, "waterColor"), glm::vec3(0.0f, 0.1f, 0.3f));
+    EXPECT_EQ(uniformMatrix(*game.shaderWater, "model"),
+              glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -2.0f, 0.0f)));
+    EXPECT_EQ(currentProgram(), 0);
 }
 
 TEST_F(WaterTest, DrawSamplesItsFiveTexturesAndUnbindsThem) {
@@ -231,13 +226,10 @@ TEST_F(WaterTest, DrawSamplesItsFiveTexturesAndUnbindsThem) {
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(active, GL_TEXTURE0);
     EXPECT_EQ(current, 0);
-    const GLuint program = game.shaderWater->program;
     const char* samplers[] = {"reflectionTexture", "refractionTexture", "depthTexture", "DUDVMap",
                               "normalMap"};
     for (GLint unit = 0; unit < 5; ++unit) {
-        GLint value = -1;
-        glGetUniformiv(program, glGetUniformLocation(program, samplers[unit]), &value);
-        EXPECT_EQ(value, unit) << samplers[unit];
+        EXPECT_EQ(uniformInt(*game.shaderWater, samplers[unit]), unit) << samplers[unit];
         glActiveTexture(GL_TEXTURE0 + unit);
         GLint texture = -1;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);

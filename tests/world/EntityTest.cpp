@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <glm/gtc/type_ptr.hpp>
 #include <stb/stb_image_write.h>
 
 #include <filesystem>
@@ -81,12 +80,7 @@ protected:
     }
 
     // The world matrix the last draw left in the program's "model" uniform.
-    glm::mat4 uploadedWorldMatrix() const {
-        glm::mat4 matrix(0.0f);
-        glGetUniformfv(shader->program, glGetUniformLocation(shader->program, "model"),
-                       glm::value_ptr(matrix));
-        return matrix;
-    }
+    glm::mat4 uploadedWorldMatrix() const { return uniformMatrix(*shader, "model"); }
 
     GlContext context;
     TempDir dir;

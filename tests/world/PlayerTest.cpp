@@ -6,6 +6,7 @@
 #include "render/Terrain.hpp"
 
 #include "tests/support/ExpectNear.hpp"
+#include "tests/support/GlQueries.hpp"
 #include "tests/support/StartedGame.hpp"
 
 #include <GL/glew.h>
@@ -280,9 +281,7 @@ TEST_F(PlayerTest, DrawCountsBoxAndHandsAndKeepsTheCullingState) {
         GLint culled = 0;
         glGetIntegerv(GL_CULL_FACE_MODE, &culled);
         EXPECT_EQ(static_cast<GLenum>(culled), face) << "the pass's culling is left as it was";
-        GLint program = -1;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-        EXPECT_EQ(program, 0);
+        EXPECT_EQ(currentProgram(), 0);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

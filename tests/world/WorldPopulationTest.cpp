@@ -12,6 +12,7 @@
 
 #include "tests/support/ExpectNear.hpp"
 #include "tests/support/GameFixture.hpp"
+#include "tests/support/GlQueries.hpp"
 
 #include <gtest/gtest.h>
 
@@ -96,18 +97,10 @@ TEST_F(WorldPopulationTest, AnEyeHangsFromEveryTreeLookingDownTowardsPlusZ) {
         // The shaders light the cone from where the eyeball hangs, not from the tree's base.
         const std::string prefix = "spotLights[" + std::to_string(i) + "]";
         for (const Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCoin}) {
-            glm::vec3 sent(0.0f);
-            glGetUniformfv(shader->program,
-                           glGetUniformLocation(shader->program, (prefix + ".position").c_str()), &sent.x);
-            expectNear(sent, hanging, 1e-4f);
+            expectNear(uniformVec3(*shader, prefix + ".position"), hanging, 1e-4f);
         }
-        GLuint model = game.shaderModel->program;
-        glm::vec3 colour(0.0f);
-        glGetUniformfv(model, glGetUniformLocation(model, (prefix + ".diffuse").c_str()), &colour.x);
-        expectNear(colour, glm::vec3(1.0f), 1e-4f);
-        float linear = 0.0f;
-        glGetUniformfv(model, glGetUniformLocation(model, (prefix + ".linear").c_str()), &linear);
-        EXPECT_FLOAT_EQ(linear, 0.001f);
+        expectNear(uniformVec3(*game.shaderModel, prefix + ".diffuse"), glm::vec3(1.0f), 1e-4f);
+        EXPECT_FLOAT_EQ(uniformFloat(*game.shaderModel, prefix + ".linear"), 0.001f);
     }
 }
 
