@@ -7,6 +7,7 @@
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
 #include "app/Window.hpp"
+#include "render/GlState.hpp"
 #include "render/ScenePasses.hpp"
 #include "render/Shader.hpp"
 #include "render/ShadowMap.hpp"
@@ -86,8 +87,8 @@ void drawShadowPass() {
 }
 
 void bindShadowUniforms() {
-    game.shadowMap->bindShadowMap(*game.shaderModel, 2);
-    game.shadowMap->bindShadowMap(*game.shaderTerrain, 5);
+    game.shadowMap->bindShadowMap(*game.shaderModel, kModelShadowMapUnit);
+    game.shadowMap->bindShadowMap(*game.shaderTerrain, kTerrainShadowMapUnit);
 }
 
 } // namespace

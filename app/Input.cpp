@@ -2,6 +2,7 @@
 
 #include "app/Camera.hpp"
 #include "app/GameState.hpp"
+#include "render/GlState.hpp"
 #include "render/Model.hpp"
 #include "render/Shader.hpp"
 #include "render/Skybox.hpp"
@@ -30,7 +31,6 @@ void showStatus(const std::string& message) {
 }
 
 void applyTextureFilters() {
-    const GLint filter = game.textureLinear ? GL_LINEAR : GL_NEAREST;
     if (game.terrain) {
         game.terrain->applyTextureFilter();
     }
@@ -38,9 +38,7 @@ void applyTextureFilters() {
         game.waterFrameBuffers->applyTextureFilter();
     }
     if (game.skybox) {
-        glBindTexture(GL_TEXTURE_CUBE_MAP, game.skybox->cubeMap());
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, filter);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+        game.skybox->applyTextureFilter(game.textureLinear);
     }
     // The player's crate keeps its magnification filter.
     for (Model* model :
@@ -64,17 +62,9 @@ void applyMipmapFilters() {
 }
 
 void applyTransparency() {
-    if (game.transparency) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glDisable(GL_BLEND);
-    }
+    setBlending(game.transparency);
     if (game.shaderModel) {
-        game.shaderModel->use();
-        glUniform1f(glGetUniformLocation(game.shaderModel->program, "transparencyEnabled"),
-                    game.transparency ? 1.0f : 0.0f);
-        glUseProgram(0);
+        setModelTransparency(*game.shaderModel, game.transparency);
     }
 }
 

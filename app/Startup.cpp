@@ -8,6 +8,7 @@
 #include "audio/SoundSystem.hpp"
 #include "render/DirectionalLight.hpp"
 #include "render/Frustum.hpp"
+#include "render/GlState.hpp"
 #include "render/Light.hpp"
 #include "render/Model.hpp"
 #include "render/PointLight.hpp"
@@ -114,8 +115,7 @@ void setGlobalGlState() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glEnable(GL_CLIP_DISTANCE0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setBlending(true);
 }
 
 void initWindow() {

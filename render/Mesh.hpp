@@ -1,27 +1,14 @@
 #pragma once
 
+#include "render/Vertex.hpp"
+
 #include <GL/glew.h>
 #include <assimp/types.h>
-#include <glm/glm.hpp>
 
 #include <string>
 #include <vector>
 
 class Shader;
-
-// The vertex layout shared by models, the terrain and the platforms: attribute locations
-// 0 (position), 1 (normal) and 2 (texture coordinate), 32 bytes per vertex.
-struct Vertex {
-    glm::vec3 position;
-    glm::vec3 normal;
-    glm::vec2 texCoords;
-};
-static_assert(sizeof(Vertex) == 32, "vertices are uploaded as tightly packed floats");
-
-// Uploads an indexed vertex list into a new vertex array with its vertex and element buffers,
-// in the layout of Vertex; leaves no vertex array or array buffer bound.
-void uploadIndexedVertices(const std::vector<Vertex>& vertices, const std::vector<unsigned int>& indices,
-                           GLuint& vertexArray, GLuint& vertexBuffer, GLuint& elementBuffer);
 
 struct MeshTexture {
     GLuint id = 0;
@@ -48,7 +35,8 @@ public:
     void drawLines(const Shader& shader) const;
 
     void applyTextureFilter(bool linear) const;
-    // 0: linear mip-mapping, 1: nearest mip-mapping, anything else: no mip-mapping.
+    // 0: linear mip-mapping, 1: nearest mip-mapping, anything else: no mip-mapping. The last
+    // texture set stays bound.
     void applyMipmapFilter(int mode) const;
 
     std::vector<Vertex> vertices;

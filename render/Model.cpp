@@ -1,6 +1,7 @@
 #include "render/Model.hpp"
 
 #include "app/GameState.hpp"
+#include "render/GlState.hpp"
 #include "render/RegularFileSystem.hpp"
 #include "render/TextureLoading.hpp"
 
@@ -9,6 +10,7 @@
 #include <assimp/scene.h>
 
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -133,11 +135,9 @@ unsigned int Model::drawLines(const Shader& shader) {
 }
 
 unsigned int Model::drawMeshes(const Shader& shader, bool lines) {
-    // A two-sided model puts back the culling state it found: the shadow pass culls front
-    // faces, the colour passes back faces.
-    const GLboolean cullingWasOn = glIsEnabled(GL_CULL_FACE);
+    std::optional<CullingSuspended> twoSided;
     if (!cullFaces) {
-        glDisable(GL_CULL_FACE);
+        twoSided.emplace();
     }
     for (const Mesh& mesh : meshes) {
         if (lines) {
@@ -145,9 +145,6 @@ unsigned int Model::drawMeshes(const Shader& shader, bool lines) {
         } else {
             mesh.draw(shader);
         }
-    }
-    if (!cullFaces && cullingWasOn) {
-        glEnable(GL_CULL_FACE);
     }
     return triangleCount();
 }

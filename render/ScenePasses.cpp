@@ -2,6 +2,7 @@
 
 #include "app/GameState.hpp"
 #include "render/Frustum.hpp"
+#include "render/GlState.hpp"
 #include "render/Shader.hpp"
 #include "render/ShadowMap.hpp"
 #include "render/Skybox.hpp"
@@ -37,11 +38,10 @@ std::array<MovingPlatform*, 3> platforms() {
 }
 
 // The terrain's own textures take units 0 to 4 and leave them empty; the entities drawn after it
-// still read their shadows from unit 2.
+// still read their shadows from the model program's unit.
 void restoreModelShadowMap() {
     if (game.shadowMap) {
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, game.shadowMap->getDepthTexture());
+        bindTextureUnit(kModelShadowMapUnit, game.shadowMap->getDepthTexture());
         glActiveTexture(GL_TEXTURE0);
     }
 }

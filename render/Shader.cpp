@@ -95,6 +95,12 @@ void Shader::use() const {
     glUseProgram(program);
 }
 
+void setModelTransparency(const Shader& shaderModel, bool on) {
+    shaderModel.use();
+    glUniform1f(glGetUniformLocation(shaderModel.program, "transparencyEnabled"), on ? 1.0f : 0.0f);
+    glUseProgram(0);
+}
+
 void createShaders() {
     game.shaderModel = new Shader("../shader/model_loadingVert.txt", "../shader/model_loadingFrag.txt");
     game.shaderTerrain = new Shader("../shader/terrainVert.txt", "../shader/terrainFrag.txt");
@@ -104,9 +110,7 @@ void createShaders() {
     game.shaderText = new Shader("../shader/textVert.txt", "../shader/textFrag.txt");
     game.shaderCoin = new Shader("../shader/coinVert.txt", "../shader/coinFrag.txt");
 
-    game.shaderModel->use();
-    glUniform1f(glGetUniformLocation(game.shaderModel->program, "transparencyEnabled"), 1.0f);
-    glUseProgram(0);
+    setModelTransparency(*game.shaderModel, true);
 
     game.litShaders = {game.shaderModel, game.shaderTerrain, game.shaderCubemap, game.shaderWater,
                        game.shaderCoin};

@@ -20,3 +20,7 @@ public:
 
 // Builds the seven programs of the game and the list of lit programs.
 void createShaders();
+
+// The model program's "transparencyEnabled": on, texels that are mostly transparent are cut
+// out and the rest blend; off, every texel is opaque. Leaves program 0 current.
+void setModelTransparency(const Shader& shaderModel, bool on);

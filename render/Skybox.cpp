@@ -1,6 +1,7 @@
 #include "render/Skybox.hpp"
 
 #include "app/GameState.hpp"
+#include "render/GlState.hpp"
 #include "render/Shader.hpp"
 #include "render/TextureLoading.hpp"
 
@@ -22,15 +23,7 @@ constexpr float cubeVertices[36 * 3] = {
 } // namespace
 
 Skybox::Skybox() {
-    glGenVertexArrays(1, &vertexArray_);
-    glGenBuffers(1, &vertexBuffer_);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(cubeVertices), cubeVertices, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    createPositionArray(vertexArray_, vertexBuffer_, sizeof(cubeVertices), cubeVertices, 3, GL_STATIC_DRAW);
 
     // Cube-map face order: +X, -X, +Y, -Y, +Z, -Z.
     const std::vector<std::string> faces = {
@@ -68,4 +61,10 @@ unsigned int Skybox::drawAs(GLenum primitive) {
     glBindVertexArray(0);
     glDepthFunc(GL_LESS);
     return 12;
+}
+
+void Skybox::applyTextureFilter(bool linear) const {
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMap_);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, magnificationFilter(linear));
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
 }

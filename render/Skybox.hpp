@@ -18,7 +18,10 @@ public:
     unsigned int draw();
     unsigned int drawLines();
 
-    // The cube map, whose magnification filter follows the texture-sampling switch.
+    // The cube map's magnification filter follows the texture-sampling switch (linear or
+    // nearest); leaves no cube map bound.
+    void applyTextureFilter(bool linear) const;
+
     GLuint cubeMap() const { return cubeMap_; }
     GLuint vertexBuffer() const { return vertexBuffer_; }
 

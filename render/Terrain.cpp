@@ -2,6 +2,7 @@
 
 #include "app/Console.hpp"
 #include "app/GameState.hpp"
+#include "render/GlState.hpp"
 #include "render/ImageFile.hpp"
 #include "render/Shader.hpp"
 #include "render/TextureLoading.hpp"
@@ -156,19 +157,15 @@ unsigned int Terrain::drawWith(const Shader& shader, GLenum primitive) {
     modelMatrix_ = glm::translate(glm::mat4(1.0f), position_);
     glUniformMatrix4fv(glGetUniformLocation(shader.program, "model"), 1, GL_FALSE, &modelMatrix_[0][0]);
     for (size_t unit = 0; unit < textures_.size(); ++unit) {
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        bindTextureUnit(unit, textures_[unit]);
         glUniform1i(glGetUniformLocation(shader.program, kSamplers[unit]), static_cast<GLint>(unit));
-        glBindTexture(GL_TEXTURE_2D, textures_[unit]);
     }
 
     glBindVertexArray(vertexArray_);
     glDrawElements(primitive, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
 
-    for (size_t unit = 0; unit < textures_.size(); ++unit) {
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
+    emptyTextureUnits(textures_.size());
     glUseProgram(0);
     return static_cast<unsigned int>(indices_.size() / 3);
 }
@@ -176,18 +173,15 @@ unsigned int Terrain::drawWith(const Shader& shader, GLenum primitive) {
 void Terrain::applyTextureFilter() {
     for (size_t i = 0; i < 4; ++i) {
         glBindTexture(GL_TEXTURE_2D, textures_[i]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, game.textureLinear ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnificationFilter(game.textureLinear));
     }
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void Terrain::applyMipmapFilter() {
-    const GLint filter = game.mipmapMode == 0   ? GL_LINEAR_MIPMAP_LINEAR
-                         : game.mipmapMode == 1 ? GL_NEAREST_MIPMAP_NEAREST
-                                                : GL_LINEAR;
     for (size_t i = 0; i < 4; ++i) {
         glBindTexture(GL_TEXTURE_2D, textures_[i]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minificationFilter(game.mipmapMode));
     }
     glBindTexture(GL_TEXTURE_2D, 0);
 }

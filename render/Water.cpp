@@ -1,6 +1,7 @@
 #include "render/Water.hpp"
 
 #include "app/GameState.hpp"
+#include "render/GlState.hpp"
 #include "render/Shader.hpp"
 #include "render/TextureLoading.hpp"
 #include "render/WaterFrameBuffers.hpp"
@@ -52,20 +53,15 @@ Water::Water(const WaterParameters& parameters)
     const std::array<float, 8>& e = parameters.cornerExtents;
     vertices_ = {{-e[0], 0.0f, -e[1]}, {e[2], 0.0f, -e[3]}, {-e[4], 0.0f, e[5]}, {e[6], 0.0f, e[7]}};
 
-    glGenVertexArrays(1, &vertexArray_);
-    glGenBuffers(1, &vertexBuffer_);
+    createPositionArray(vertexArray_, vertexBuffer_,
+                        static_cast<GLsizeiptr>(vertices_.size() * sizeof(glm::vec3)), vertices_.data(), 3,
+                        GL_STATIC_DRAW);
     glGenBuffers(1, &elementBuffer_);
     glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(glm::vec3)),
-                 vertices_.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(unsigned int)),
                  indices_.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
     glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 Water::~Water() {
@@ -98,8 +94,7 @@ unsigned int Water::drawAs(GLenum primitive) {
         {normalMapLocation_, normalMap_},
     };
     for (GLint unit = 0; unit < textureUnits; ++unit) {
-        glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, bindings[unit].second);
+        bindTextureUnit(static_cast<std::size_t>(unit), bindings[unit].second);
         glUniform1i(bindings[unit].first, unit);
     }
     glUniform1f(moveFactorLocation_, moveFactor_);
@@ -108,10 +103,8 @@ unsigned int Water::drawAs(GLenum primitive) {
     glDrawElements(primitive, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
 
-    for (GLint unit = textureUnits - 1; unit >= 0; --unit) {
-        glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
+    emptyTextureUnits(textureUnits);
+    glActiveTexture(GL_TEXTURE0); // what is drawn after the sea finds unit 0 active
     glUseProgram(0);
     return 2;
 }

@@ -1,6 +1,7 @@
 #include "render/WaterFrameBuffers.hpp"
 
 #include "app/GameState.hpp"
+#include "render/GlState.hpp"
 
 #include <iostream>
 
@@ -106,10 +107,9 @@ void WaterFrameBuffers::unbindCurrentFrameBuffer() const {
 }
 
 void WaterFrameBuffers::applyTextureFilter() const {
-    const GLint filter = game.textureLinear ? GL_LINEAR : GL_NEAREST;
     for (GLuint texture : {reflectionTexture_, refractionTexture_}) {
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnificationFilter(game.textureLinear));
     }
     glBindTexture(GL_TEXTURE_2D, 0);
 }

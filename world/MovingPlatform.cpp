@@ -1,6 +1,7 @@
 #include "world/MovingPlatform.hpp"
 
 #include "app/GameState.hpp"
+#include "render/GlState.hpp"
 #include "render/Shader.hpp"
 #include "render/Terrain.hpp"
 #include "render/TextureLoading.hpp"
@@ -153,18 +154,10 @@ void MovingPlatform::drawIndices(GLenum primitive) const {
 }
 
 unsigned MovingPlatform::draw(const Shader& shader) {
-    // The disc is seen from above and below. The culling state found is put back, so a pass
-    // that culls front faces keeps doing so for whatever it draws next.
-    const GLboolean cullingWasOn = glIsEnabled(GL_CULL_FACE);
-    GLint culledFace = GL_BACK;
-    glGetIntegerv(GL_CULL_FACE_MODE, &culledFace);
-    glDisable(GL_CULL_FACE);
+    // The disc is seen from above and below.
+    const CullingSuspended twoSided;
     useWithModelMatrix(shader);
     drawIndices(GL_TRIANGLES);
-    if (cullingWasOn) {
-        glEnable(GL_CULL_FACE);
-    }
-    glCullFace(static_cast<GLenum>(culledFace));
     return triangleCount();
 }
 

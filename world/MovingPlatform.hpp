@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/Mesh.hpp"
+#include "render/Vertex.hpp"
 
 #include <GL/glew.h>
 #include <glm/glm.hpp>

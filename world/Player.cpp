@@ -1,6 +1,7 @@
 #include "world/Player.hpp"
 
 #include "app/GameState.hpp"
+#include "render/GlState.hpp"
 #include "render/Model.hpp"
 #include "render/Terrain.hpp"
 
@@ -23,16 +24,8 @@ constexpr float handHeight = 1.0f;
 // Hands are mirrored by a negative scale, which turns their faces inside out: they are drawn
 // two-sided, and the culling state found is put back for the box and whoever draws next.
 template <typename DrawHands> unsigned drawTwoSided(DrawHands drawHands) {
-    const GLboolean cullingWasOn = glIsEnabled(GL_CULL_FACE);
-    GLint culledFace = GL_BACK;
-    glGetIntegerv(GL_CULL_FACE_MODE, &culledFace);
-    glDisable(GL_CULL_FACE);
-    const unsigned triangles = drawHands();
-    if (cullingWasOn) {
-        glEnable(GL_CULL_FACE);
-    }
-    glCullFace(static_cast<GLenum>(culledFace));
-    return triangles;
+    const CullingSuspended twoSided;
+    return drawHands();
 }
 
 } // namespace

@@ -325,7 +325,7 @@ TEST(Model, FilterSwitchesReachEveryTexture) {
     model.applyMipmapFilter();
     GLint bound = -1;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(bound, 0);
+    EXPECT_EQ(bound, static_cast<GLint>(textures.back().id)) << "the last texture set stays bound";
 }
 
 // The quad is seen from behind. A culled model leaves the picture empty, a two-sided one
