@@ -1,5 +1,6 @@
 #include "render/Text2D.hpp"
 
+#include "render/GlState.hpp"
 #include "render/Shader.hpp"
 
 #include <ft2build.h>
@@ -89,18 +90,13 @@ void Text2D::loadGlyphs(const char* fontPath) {
         FT_Done_FreeType(library);
     }
 
-    glGenVertexArrays(1, &vertexArray_);
-    glGenBuffers(1, &vertexBuffer_);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, kQuadBytes, nullptr, GL_DYNAMIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindVertexArray(0);
+    createPositionArray(vertexArray_, vertexBuffer_, kQuadBytes, nullptr, 4, GL_DYNAMIC_DRAW);
 }
 
 void Text2D::renderText(const std::string& text, float x, float y, float scale, glm::vec3 colour) {
+    // The text lies on the near plane over everything. Writing no depth keeps the uncovered
+    // parts of a glyph's quad from cutting into a neighbour whose quad overlaps it.
+    const DepthWritesSuspended overlay;
     shader_.use();
     glUniform3f(glGetUniformLocation(shader_.program, "textColor"), colour.r, colour.g, colour.b);
     glActiveTexture(GL_TEXTURE0);

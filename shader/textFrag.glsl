@@ -21,9 +21,7 @@ void main()
         }
     }
     coverage /= float(samples * samples);
-    // Uncovered corners of a glyph's quad leave the depth buffer alone, so overlapping quads
-    // of neighbouring letters do not cut each other.
-    if (coverage <= 0.0)
-        discard;
+    // The coverage is the alpha: the letters take their shape from blending, and with blending
+    // off every glyph shows as its whole quad.
     color = vec4(textColor, coverage);
 }

@@ -182,7 +182,13 @@ TEST_F(Text2DTest, ABytePastAsciiGetsAnEmptyEntryThatNeitherDrawsNorMovesThePen)
 
 TEST_F(Text2DTest, LeavesTheTextProgramCurrentAndBlendingAndDepthAsTheyWere) {
     glEnable(GL_DEPTH_TEST);
-    text->renderText("Hi", 10.0f, 40.0f, 1.0f, glm::vec3(1.0f));
+    for (GLboolean writes : {GL_TRUE, GL_FALSE}) {
+        glDepthMask(writes);
+        text->renderText("Hi", 10.0f, 40.0f, 1.0f, glm::vec3(1.0f));
+        GLboolean after = !writes;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &after);
+        EXPECT_EQ(after, writes);
+    }
     GLint program = 0, vertexArray = -1, texture = -1;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
@@ -222,6 +228,47 @@ TEST_F(Text2DTest, TextLiesOverTheSceneAndOverlappingGlyphsStayWhole) {
     const int y = alone.top - 2;
     EXPECT_GT(rgba[static_cast<size_t>((y * kWidth + x) * 4)], 200);
     glDisable(GL_DEPTH_TEST);
+}
+
+// The glyph coverage reaches the screen as alpha: with blending on only the letter's shape
+// shows; with blending off (the F9 switch) its whole quad shows in the text colour.
+TEST_F(Text2DTest, GlyphShapesShowOnlyWhileBlendingIsOn) {
+    const Character& o = glyph('o');
+    const float x = 60.0f, y = 40.0f;
+    // The quad's corners lie outside the round letter.
+    const int left = static_cast<int>(x) + o.bearing.x;
+    const int top = static_cast<int>(y) + o.bearing.y - 1;
+    const int bottom = static_cast<int>(y) + o.bearing.y - o.size.y;
+    const int right = left + o.size.x - 1;
+    const int centre = (left + right) / 2;
+    auto red = [](const std::vector<unsigned char>& rgba, int px, int py) {
+        return static_cast<int>(rgba[static_cast<size_t>((py * kWidth + px) * 4)]);
+    };
+
+    const Box blended = boxOf("o", x, y, 1.0f);
+    std::vector<unsigned char> rgba = target->pixels();
+    EXPECT_GT(red(rgba, left, (top + bottom) / 2), 100) << "the letter's left stroke";
+    for (const auto& [px, py] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}}) {
+        EXPECT_EQ(red(rgba, px, py), 0) << "corner " << px << ", " << py << " with blending on";
+    }
+    EXPECT_LT(red(rgba, centre, (top + bottom) / 2), 50) << "the hole of the o";
+
+    glDisable(GL_BLEND);
+    const Box opaque = boxOf("o", x, y, 1.0f);
+    rgba = target->pixels();
+    for (const auto& [px, py] : {std::pair{left, top},
+                                 {right, top},
+                                 {left, bottom},
+                                 {right, bottom},
+                                 {centre, (top + bottom) / 2}}) {
+        EXPECT_EQ(red(rgba, px, py), 255) << px << ", " << py << " with blending off";
+    }
+    EXPECT_EQ(opaque.left, left);
+    EXPECT_EQ(opaque.right, right + 1);
+    EXPECT_EQ(opaque.top, top + 1);
+    EXPECT_EQ(opaque.bottom, bottom);
+    EXPECT_LE(opaque.left, blended.left);
+    glEnable(GL_BLEND);
 }
 
 TEST(Text2DFont, AMissingFontIsReportedAndEveryTextDrawsNothing) {
