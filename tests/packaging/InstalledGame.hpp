@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/FileTree.hpp"
 #include "tests/support/Subprocess.hpp"
 
 #include <map>
@@ -23,11 +24,6 @@ enum class WindowEnding { escapeKey, closeRequest };
 LauncherRun runLauncher(const std::string& launcher, const std::vector<std::string>& arguments,
                         const std::string& workingDirectory, const std::string& gameExecutable,
                         WindowEnding ending);
-
-// Every regular file below root/folder for each folder, by its path relative to root, with
-// its bytes.
-std::map<std::string, std::string> filesUnder(const std::string& root,
-                                              const std::vector<std::string>& folders);
 
 // The asset folders the game reads, one level above its working directory.
 const std::vector<std::string>& runtimeFolders();

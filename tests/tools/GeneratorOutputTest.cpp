@@ -1,37 +1,13 @@
 // The asset generator is reproducible: two runs write the same files, byte for byte, and
 // they are the files the build put into the runtime folder.
+#include "tests/support/FileTree.hpp"
 #include "tests/support/Subprocess.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
-
-namespace {
-
-std::map<std::string, std::string> filesUnder(const std::string& root,
-                                              const std::vector<std::string>& folders) {
-    std::map<std::string, std::string> files;
-    for (const std::string& folder : folders) {
-        std::filesystem::path base = std::filesystem::path(root) / folder;
-        if (!std::filesystem::exists(base))
-            continue;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(base)) {
-            if (!entry.is_regular_file())
-                continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[std::filesystem::relative(entry.path(), root).string()] =
-                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-    }
-    return files;
-}
-
-} // namespace
 
 TEST(GeneratorOutputTest, TwoRunsWriteIdenticalFiles) {
     TempDir first, second;
