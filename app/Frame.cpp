@@ -65,7 +65,7 @@ void setWaterClipPlane(float a, float b, float c, float d) {
 }
 
 float waterHeight() {
-    return game.water->height();
+    return game.water->getHeight();
 }
 
 void returnToScreen() {

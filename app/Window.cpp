@@ -26,15 +26,10 @@ void rememberGlfwError(int, const char* description) {
 }
 
 [[noreturn]] void failStartup(const char* message, bool terminateGlfw) {
-    std::cout << message << std::endl;
-    if (!glfwReason.empty()) {
-        std::cout << glfwReason << std::endl;
-    }
     if (terminateGlfw) {
         glfwTerminate();
     }
-    waitForKeyPress();
-    std::exit(1);
+    exitAfterKeyPress(std::cout, glfwReason.empty() ? message : message + ("\n" + glfwReason));
 }
 
 } // namespace

@@ -22,9 +22,9 @@ class QuietStandardError {
 public:
     QuietStandardError() {
         std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
+        saved = dup(STDERR_FILENO);
         const int nowhere = open("/dev/null", O_WRONLY);
-        if (saved_ >= 0 && nowhere >= 0) {
+        if (saved >= 0 && nowhere >= 0) {
             dup2(nowhere, STDERR_FILENO);
         }
         if (nowhere >= 0) {
@@ -33,16 +33,16 @@ public:
     }
     ~QuietStandardError() {
         std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            close(saved);
         }
     }
     QuietStandardError(const QuietStandardError&) = delete;
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
 private:
-    int saved_ = -1;
+    int saved = -1;
 };
 
 bool openDevice() {
@@ -63,8 +63,8 @@ bool openDevice() {
 } // namespace
 
 SoundSystem::SoundSystem() {
-    deviceOpen_ = openDevice();
-    if (!deviceOpen_) {
+    deviceOpen = openDevice();
+    if (!deviceOpen) {
         return;
     }
     Mix_AllocateChannels(kChannels);
@@ -72,34 +72,34 @@ SoundSystem::SoundSystem() {
     // A file that cannot be read stays null: playing it is silent. The decoder has its own
     // say on a damaged file ("stream size off" and the like), which is no news to the player.
     const QuietStandardError quiet;
-    music_ = Mix_LoadWAV(musicPath);
-    siren_ = Mix_LoadWAV(sirenPath);
+    music = Mix_LoadWAV(musicPath);
+    siren = Mix_LoadWAV(sirenPath);
 }
 
 SoundSystem::~SoundSystem() {
-    if (!deviceOpen_) {
+    if (!deviceOpen) {
         return;
     }
     Mix_HaltChannel(-1);
-    Mix_FreeChunk(music_);
-    Mix_FreeChunk(siren_);
+    Mix_FreeChunk(music);
+    Mix_FreeChunk(siren);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SoundSystem::playMusic() {
-    if (music_) {
-        Mix_PlayChannel(kMusicChannel, music_, kLoopForever);
+    if (music) {
+        Mix_PlayChannel(kMusicChannel, music, kLoopForever);
     }
 }
 
 void SoundSystem::playSiren() {
     // The first free channel: a siren still sounding from the last game plays on beside it.
-    if (siren_ && Mix_PlayChannel(-1, siren_, 0) >= 0) {
-        ++sirensStarted_;
+    if (siren && Mix_PlayChannel(-1, siren, 0) >= 0) {
+        ++sirensStarted;
     }
 }
 
 int SoundSystem::musicChannel() const {
-    return music_ && Mix_Playing(kMusicChannel) ? kMusicChannel : -1;
+    return music && Mix_Playing(kMusicChannel) ? kMusicChannel : -1;
 }

@@ -20,15 +20,15 @@ public:
     // Plays the siren to its end over the music.
     void playSiren();
 
-    bool hasDevice() const { return deviceOpen_; }
+    bool hasDevice() const { return deviceOpen; }
     // Sirens the mixer has started since construction.
-    int sirensStarted() const { return sirensStarted_; }
+    int getSirensStarted() const { return sirensStarted; }
     // The mixer channel the music plays on while it runs; -1 without sound.
     int musicChannel() const;
 
 private:
-    bool deviceOpen_ = false;
-    Mix_Chunk* music_ = nullptr;
-    Mix_Chunk* siren_ = nullptr;
-    int sirensStarted_ = 0;
+    bool deviceOpen = false;
+    Mix_Chunk* music = nullptr;
+    Mix_Chunk* siren = nullptr;
+    int sirensStarted = 0;
 };

@@ -1,24 +1,24 @@
 #include "render/GlState.hpp"
 
-CullingSuspended::CullingSuspended() : wasOn_(glIsEnabled(GL_CULL_FACE)) {
-    glGetIntegerv(GL_CULL_FACE_MODE, &culledFace_);
+CullingSuspended::CullingSuspended() : wasOn(glIsEnabled(GL_CULL_FACE)) {
+    glGetIntegerv(GL_CULL_FACE_MODE, &culledFace);
     glDisable(GL_CULL_FACE);
 }
 
 CullingSuspended::~CullingSuspended() {
-    if (wasOn_) {
+    if (wasOn) {
         glEnable(GL_CULL_FACE);
     }
-    glCullFace(static_cast<GLenum>(culledFace_));
+    glCullFace(static_cast<GLenum>(culledFace));
 }
 
 DepthWritesSuspended::DepthWritesSuspended() {
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &wasOn_);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &wasOn);
     glDepthMask(GL_FALSE);
 }
 
 DepthWritesSuspended::~DepthWritesSuspended() {
-    glDepthMask(wasOn_);
+    glDepthMask(wasOn);
 }
 
 GLint magnificationFilter(bool linear) {

@@ -21,8 +21,8 @@ public:
     CullingSuspended& operator=(const CullingSuspended&) = delete;
 
 private:
-    GLboolean wasOn_;
-    GLint culledFace_ = GL_BACK;
+    GLboolean wasOn;
+    GLint culledFace = GL_BACK;
 };
 
 // Depth writes are off while the guard lives; the write mask found is put back.
@@ -34,7 +34,7 @@ public:
     DepthWritesSuspended& operator=(const DepthWritesSuspended&) = delete;
 
 private:
-    GLboolean wasOn_ = GL_TRUE;
+    GLboolean wasOn = GL_TRUE;
 };
 
 // The texture filters behind the sampling switches: the magnification filter for the

@@ -23,20 +23,20 @@ constexpr float cubeVertices[36 * 3] = {
 } // namespace
 
 Skybox::Skybox() {
-    createPositionArray(vertexArray_, vertexBuffer_, sizeof(cubeVertices), cubeVertices, 3, GL_STATIC_DRAW);
+    createPositionArray(vertexArray, vertexBuffer, sizeof(cubeVertices), cubeVertices, 3, GL_STATIC_DRAW);
 
     // Cube-map face order: +X, -X, +Y, -Y, +Z, -Z.
     const std::vector<std::string> faces = {
         "../textures/skybox/right.png",  "../textures/skybox/left.png", "../textures/skybox/top.png",
         "../textures/skybox/bottom.png", "../textures/skybox/back.png", "../textures/skybox/front.png",
     };
-    cubeMap_ = loadCubemap(faces);
+    cubeMap = loadCubemap(faces);
 }
 
 Skybox::~Skybox() {
-    glDeleteVertexArrays(1, &vertexArray_);
-    glDeleteBuffers(1, &vertexBuffer_);
-    glDeleteTextures(1, &cubeMap_);
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteBuffers(1, &vertexBuffer);
+    glDeleteTextures(1, &cubeMap);
 }
 
 unsigned int Skybox::draw() {
@@ -53,10 +53,10 @@ unsigned int Skybox::drawAs(GLenum primitive) {
     glDepthFunc(GL_LEQUAL);
     const Shader& shader = *game.shaderCubemap;
     shader.use();
-    glBindVertexArray(vertexArray_);
+    glBindVertexArray(vertexArray);
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(glGetUniformLocation(shader.program, "skybox"), 0);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMap_);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMap);
     glDrawArrays(primitive, 0, 36);
     glBindVertexArray(0);
     glDepthFunc(GL_LESS);
@@ -64,7 +64,7 @@ unsigned int Skybox::drawAs(GLenum primitive) {
 }
 
 void Skybox::applyTextureFilter(bool linear) const {
-    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMap_);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMap);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, magnificationFilter(linear));
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
 }

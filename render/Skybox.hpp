@@ -22,13 +22,13 @@ public:
     // nearest); leaves no cube map bound.
     void applyTextureFilter(bool linear) const;
 
-    GLuint cubeMap() const { return cubeMap_; }
-    GLuint vertexBuffer() const { return vertexBuffer_; }
+    GLuint getCubeMap() const { return cubeMap; }
+    GLuint getVertexBuffer() const { return vertexBuffer; }
 
 private:
     unsigned int drawAs(GLenum primitive);
 
-    GLuint vertexArray_ = 0;
-    GLuint vertexBuffer_ = 0;
-    GLuint cubeMap_ = 0;
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint cubeMap = 0;
 };

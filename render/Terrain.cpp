@@ -59,70 +59,70 @@ Terrain* Terrain::getInstance() {
 }
 
 Terrain::Terrain(const TerrainFiles& files)
-    : texturePaths_{files.background, files.r, files.g, files.b, files.blendMap} {
+    : texturePaths{files.background, files.r, files.g, files.b, files.blendMap} {
     const ImageFile heightMap(files.heightMap, 3, kLargestHeightMap);
     if (!heightMap.loaded()) {
         const std::string& refusal = heightMap.refusal();
         exitAfterKeyPress(std::cerr,
                           refusal.empty() ? "Texture failed to load" : "Texture failed to load\n" + refusal);
     }
-    imageWidth_ = heightMap.width;
-    imageHeight_ = heightMap.height;
-    for (size_t i = 0; i < textures_.size(); ++i) {
-        textures_[i] = loadTexture(texturePaths_[i]);
+    imageWidth = heightMap.width;
+    imageHeight = heightMap.height;
+    for (size_t i = 0; i < textures.size(); ++i) {
+        textures[i] = loadTexture(texturePaths[i]);
     }
 
-    const HeightMap map{heightMap.pixels, imageWidth_, imageHeight_};
-    const int n = imageWidth_;
-    gridSize_ = n;
+    const HeightMap map{heightMap.pixels, imageWidth, imageHeight};
+    const int n = imageWidth;
+    gridSize = n;
     const float last = static_cast<float>(n > 1 ? n - 1 : 1);
-    heights_.assign(static_cast<size_t>(n) * n, 0.0f);
-    vertices_.reserve(static_cast<size_t>(n) * n);
+    heights.assign(static_cast<size_t>(n) * n, 0.0f);
+    vertices.reserve(static_cast<size_t>(n) * n);
     for (int j = 0; j < n; ++j) {
         for (int k = 0; k < n; ++k) {
             const float height = map.heightAt(k, j);
-            heights_[static_cast<size_t>(k) * n + j] = height;
+            heights[static_cast<size_t>(k) * n + j] = height;
             Vertex vertex;
             vertex.position = glm::vec3(k / last * kSize, height, j / last * kSize);
             vertex.normal = map.normalAt(k, j);
             vertex.texCoords = glm::vec2(k / last, j / last);
-            vertices_.push_back(vertex);
+            vertices.push_back(vertex);
         }
     }
 
     if (n > 1) {
-        indices_.reserve(static_cast<size_t>(6) * (n - 1) * (n - 1));
+        indices.reserve(static_cast<size_t>(6) * (n - 1) * (n - 1));
     }
     for (int row = 0; row + 1 < n; ++row) {
         for (int column = 0; column + 1 < n; ++column) {
             const auto a = static_cast<unsigned int>(row * n + column);
             const auto b = static_cast<unsigned int>((row + 1) * n + column);
-            indices_.insert(indices_.end(), {a, b, a + 1, a + 1, b, b + 1});
+            indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
         }
     }
 
-    uploadIndexedVertices(vertices_, indices_, vertexArray_, vertexBuffer_, elementBuffer_);
+    uploadIndexedVertices(vertices, indices, vertexArray, vertexBuffer, elementBuffer);
 }
 
 Terrain::~Terrain() {
     if (instance == this) {
         instance = nullptr;
     }
-    glDeleteVertexArrays(1, &vertexArray_);
-    glDeleteBuffers(1, &vertexBuffer_);
-    glDeleteBuffers(1, &elementBuffer_);
-    glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteBuffers(1, &vertexBuffer);
+    glDeleteBuffers(1, &elementBuffer);
+    glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
 }
 
 float Terrain::heightAt(float worldX, float worldZ) const {
-    if (gridSize_ < 2) {
+    if (gridSize < 2) {
         return 0.0f;
     }
     // Cell coordinates: whole cells in the integer part, the place inside the cell in the
     // fraction. Scaling before dividing keeps the far edge at exactly N - 1.
-    const double cells = gridSize_ - 1;
-    const double u = (static_cast<double>(worldX) - position_.x) * cells / kSize;
-    const double v = (static_cast<double>(worldZ) - position_.z) * cells / kSize;
+    const double cells = gridSize - 1;
+    const double u = (static_cast<double>(worldX) - position.x) * cells / kSize;
+    const double v = (static_cast<double>(worldZ) - position.z) * cells / kSize;
     const double cellX = std::floor(u);
     const double cellZ = std::floor(v);
     if (!(cellX >= 0.0 && cellZ >= 0.0 && cellX < cells && cellZ < cells)) {
@@ -154,25 +154,25 @@ unsigned int Terrain::drawLines() {
 
 unsigned int Terrain::drawWith(const Shader& shader, GLenum primitive) {
     shader.use();
-    modelMatrix_ = glm::translate(glm::mat4(1.0f), position_);
-    glUniformMatrix4fv(glGetUniformLocation(shader.program, "model"), 1, GL_FALSE, &modelMatrix_[0][0]);
-    for (size_t unit = 0; unit < textures_.size(); ++unit) {
-        bindTextureUnit(unit, textures_[unit]);
+    modelMatrix = glm::translate(glm::mat4(1.0f), position);
+    glUniformMatrix4fv(glGetUniformLocation(shader.program, "model"), 1, GL_FALSE, &modelMatrix[0][0]);
+    for (size_t unit = 0; unit < textures.size(); ++unit) {
+        bindTextureUnit(unit, textures[unit]);
         glUniform1i(glGetUniformLocation(shader.program, kSamplers[unit]), static_cast<GLint>(unit));
     }
 
-    glBindVertexArray(vertexArray_);
-    glDrawElements(primitive, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(vertexArray);
+    glDrawElements(primitive, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
 
-    emptyTextureUnits(textures_.size());
+    emptyTextureUnits(textures.size());
     glUseProgram(0);
-    return static_cast<unsigned int>(indices_.size() / 3);
+    return static_cast<unsigned int>(indices.size() / 3);
 }
 
 void Terrain::applyTextureFilter() {
     for (size_t i = 0; i < 4; ++i) {
-        glBindTexture(GL_TEXTURE_2D, textures_[i]);
+        glBindTexture(GL_TEXTURE_2D, textures[i]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnificationFilter(game.textureLinear));
     }
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -180,7 +180,7 @@ void Terrain::applyTextureFilter() {
 
 void Terrain::applyMipmapFilter() {
     for (size_t i = 0; i < 4; ++i) {
-        glBindTexture(GL_TEXTURE_2D, textures_[i]);
+        glBindTexture(GL_TEXTURE_2D, textures[i]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minificationFilter(game.mipmapMode));
     }
     glBindTexture(GL_TEXTURE_2D, 0);

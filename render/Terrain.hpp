@@ -47,30 +47,30 @@ public:
     void applyTextureFilter();
     void applyMipmapFilter();
 
-    int gridSize() const { return gridSize_; }
-    const std::vector<Vertex>& vertices() const { return vertices_; }
-    const std::vector<unsigned int>& indices() const { return indices_; }
+    int getGridSize() const { return gridSize; }
+    const std::vector<Vertex>& getVertices() const { return vertices; }
+    const std::vector<unsigned int>& getIndices() const { return indices; }
     // Background, r, g, b and blend map, in texture-unit order.
-    const std::array<GLuint, 5>& textures() const { return textures_; }
-    glm::vec3 position() const { return position_; }
+    const std::array<GLuint, 5>& getTextures() const { return textures; }
+    glm::vec3 getPosition() const { return position; }
 
 private:
     unsigned int drawWith(const Shader& shader, GLenum primitive);
     float gridHeight(int xIndex, int zIndex) const {
-        return heights_[static_cast<size_t>(xIndex) * gridSize_ + zIndex];
+        return heights[static_cast<size_t>(xIndex) * gridSize + zIndex];
     }
 
-    int gridSize_ = 0;
-    std::vector<Vertex> vertices_;
-    std::vector<unsigned int> indices_;
-    GLuint vertexArray_ = 0;
-    GLuint vertexBuffer_ = 0;
-    GLuint elementBuffer_ = 0;
-    glm::mat4 modelMatrix_{1.0f};
-    glm::vec3 position_{-300.0f, 0.0f, -300.0f};
-    std::array<GLuint, 5> textures_{};
-    std::array<std::string, 5> texturePaths_;
-    int imageWidth_ = 0;
-    int imageHeight_ = 0;
-    std::vector<float> heights_; // heights[xIndex][zIndex], row by row in x
+    int gridSize = 0;
+    std::vector<Vertex> vertices;
+    std::vector<unsigned int> indices;
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint elementBuffer = 0;
+    glm::mat4 modelMatrix{1.0f};
+    glm::vec3 position{-300.0f, 0.0f, -300.0f};
+    std::array<GLuint, 5> textures{};
+    std::array<std::string, 5> texturePaths;
+    int imageWidth = 0;
+    int imageHeight = 0;
+    std::vector<float> heights; // heights[xIndex][zIndex], row by row in x
 };

@@ -45,20 +45,20 @@ void setTextProjection(const Shader& shader, int width, int height) {
 }
 
 Text2D::Text2D(const Shader& shader, int screenWidth, int screenHeight, const char* fontPath)
-    : shader_(shader) {
+    : shader(shader) {
     setTextProjection(shader, screenWidth, screenHeight);
     loadGlyphs(fontPath);
 }
 
 Text2D::~Text2D() {
-    for (const auto& entry : glyphs_) {
+    for (const auto& entry : glyphs) {
         if (entry.second.texture != 0) {
             glDeleteTextures(1, &entry.second.texture);
         }
     }
-    glyphs_.clear();
-    glDeleteBuffers(1, &vertexBuffer_);
-    glDeleteVertexArrays(1, &vertexArray_);
+    glyphs.clear();
+    glDeleteBuffers(1, &vertexBuffer);
+    glDeleteVertexArrays(1, &vertexArray);
 }
 
 void Text2D::loadGlyphs(const char* fontPath) {
@@ -81,7 +81,7 @@ void Text2D::loadGlyphs(const char* fontPath) {
                 std::cout << "ERROR::FREETYPE: Failed to load Glyph" << std::endl;
                 continue;
             }
-            glyphs_.emplace(static_cast<char>(code), uploadGlyph(face->glyph, scratchTexture_));
+            glyphs.emplace(static_cast<char>(code), uploadGlyph(face->glyph, scratchTexture));
         }
         glBindTexture(GL_TEXTURE_2D, 0);
         FT_Done_Face(face);
@@ -90,22 +90,22 @@ void Text2D::loadGlyphs(const char* fontPath) {
         FT_Done_FreeType(library);
     }
 
-    createPositionArray(vertexArray_, vertexBuffer_, kQuadBytes, nullptr, 4, GL_DYNAMIC_DRAW);
+    createPositionArray(vertexArray, vertexBuffer, kQuadBytes, nullptr, 4, GL_DYNAMIC_DRAW);
 }
 
 void Text2D::renderText(const std::string& text, float x, float y, float scale, glm::vec3 colour) {
     // The text lies on the near plane over everything. Writing no depth keeps the uncovered
     // parts of a glyph's quad from cutting into a neighbour whose quad overlaps it.
     const DepthWritesSuspended overlay;
-    shader_.use();
-    glUniform3f(glGetUniformLocation(shader_.program, "textColor"), colour.r, colour.g, colour.b);
+    shader.use();
+    glUniform3f(glGetUniformLocation(shader.program, "textColor"), colour.r, colour.g, colour.b);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
 
     for (const char code : text) {
         // A code without a glyph gets an empty record: it draws nothing and does not advance.
-        const Character& ch = glyphs_[code];
+        const Character& ch = glyphs[code];
         const float xpos = x + static_cast<float>(ch.bearing.x) * scale;
         const float ypos = y - static_cast<float>(ch.size.y - ch.bearing.y) * scale;
         const float w = static_cast<float>(ch.size.x) * scale;

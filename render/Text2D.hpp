@@ -33,16 +33,16 @@ public:
     // Leaves the text program current.
     void renderText(const std::string& text, float x, float y, float scale, glm::vec3 colour);
 
-    const std::map<char, Character>& glyphs() const { return glyphs_; }
+    const std::map<char, Character>& getGlyphs() const { return glyphs; }
 
 private:
     void loadGlyphs(const char* fontPath);
 
-    const Shader& shader_;
-    GLuint vertexArray_ = 0;
-    GLuint vertexBuffer_ = 0; // one quad: 6 vertices of (x, y, u, v)
-    GLuint scratchTexture_ = 0;
-    std::map<char, Character> glyphs_;
+    const Shader& shader;
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0; // one quad: 6 vertices of (x, y, u, v)
+    GLuint scratchTexture = 0;
+    std::map<char, Character> glyphs;
 };
 
 // Orthographic pixel projection (0..width, 0..height) uploaded as "projection"; leaves no

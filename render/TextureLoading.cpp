@@ -12,15 +12,15 @@ namespace {
 class TightUnpackAlignment {
 public:
     TightUnpackAlignment() {
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &previous_);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &previous);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     }
-    ~TightUnpackAlignment() { glPixelStorei(GL_UNPACK_ALIGNMENT, previous_); }
+    ~TightUnpackAlignment() { glPixelStorei(GL_UNPACK_ALIGNMENT, previous); }
     TightUnpackAlignment(const TightUnpackAlignment&) = delete;
     TightUnpackAlignment& operator=(const TightUnpackAlignment&) = delete;
 
 private:
-    GLint previous_ = 4;
+    GLint previous = 4;
 };
 
 void upload2D(GLenum format, int width, int height, const unsigned char* pixels) {

@@ -22,22 +22,22 @@ void setFloat(GLuint program, const char* name, float value) {
 } // namespace
 
 Water::Water(const WaterParameters& parameters)
-    : shader_(*game.shaderWater), frameBuffers_(*game.waterFrameBuffers), waveSpeed_(parameters.waveSpeed),
-      position_(parameters.position) {
-    distortionMap_ = loadTexture("../textures/water/DUDVMap.png");
-    normalMap_ = loadTexture("../textures/water/normalMap.png");
-    modelMatrix_ = glm::translate(glm::mat4(1.0f), position_);
+    : shader(*game.shaderWater), frameBuffers(*game.waterFrameBuffers), waveSpeed(parameters.waveSpeed),
+      position(parameters.position) {
+    distortionMap = loadTexture("../textures/water/DUDVMap.png");
+    normalMap = loadTexture("../textures/water/normalMap.png");
+    modelMatrix = glm::translate(glm::mat4(1.0f), position);
 
-    const GLuint program = shader_.program;
-    distortionMapLocation_ = glGetUniformLocation(program, "DUDVMap");
-    normalMapLocation_ = glGetUniformLocation(program, "normalMap");
-    reflectionTextureLocation_ = glGetUniformLocation(program, "reflectionTexture");
-    refractionTextureLocation_ = glGetUniformLocation(program, "refractionTexture");
-    depthTextureLocation_ = glGetUniformLocation(program, "depthTexture");
-    moveFactorLocation_ = glGetUniformLocation(program, "moveFactor");
+    const GLuint program = shader.program;
+    distortionMapLocation = glGetUniformLocation(program, "DUDVMap");
+    normalMapLocation = glGetUniformLocation(program, "normalMap");
+    reflectionTextureLocation = glGetUniformLocation(program, "reflectionTexture");
+    refractionTextureLocation = glGetUniformLocation(program, "refractionTexture");
+    depthTextureLocation = glGetUniformLocation(program, "depthTexture");
+    moveFactorLocation = glGetUniformLocation(program, "moveFactor");
 
-    shader_.use();
-    glUniformMatrix4fv(glGetUniformLocation(program, "model"), 1, GL_FALSE, glm::value_ptr(modelMatrix_));
+    shader.use();
+    glUniformMatrix4fv(glGetUniformLocation(program, "model"), 1, GL_FALSE, glm::value_ptr(modelMatrix));
     setFloat(program, "distortionStrength", parameters.distortionStrength);
     setFloat(program, "waveLength", parameters.waveLength);
     setFloat(program, "bumpiness", 1.0f / parameters.bumpDivisor);
@@ -51,25 +51,25 @@ Water::Water(const WaterParameters& parameters)
     glUseProgram(0);
 
     const std::array<float, 8>& e = parameters.cornerExtents;
-    vertices_ = {{-e[0], 0.0f, -e[1]}, {e[2], 0.0f, -e[3]}, {-e[4], 0.0f, e[5]}, {e[6], 0.0f, e[7]}};
+    vertices = {{-e[0], 0.0f, -e[1]}, {e[2], 0.0f, -e[3]}, {-e[4], 0.0f, e[5]}, {e[6], 0.0f, e[7]}};
 
-    createPositionArray(vertexArray_, vertexBuffer_,
-                        static_cast<GLsizeiptr>(vertices_.size() * sizeof(glm::vec3)), vertices_.data(), 3,
+    createPositionArray(vertexArray, vertexBuffer,
+                        static_cast<GLsizeiptr>(vertices.size() * sizeof(glm::vec3)), vertices.data(), 3,
                         GL_STATIC_DRAW);
-    glGenBuffers(1, &elementBuffer_);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(unsigned int)),
-                 indices_.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &elementBuffer);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned int)),
+                 indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
 }
 
 Water::~Water() {
-    glDeleteVertexArrays(1, &vertexArray_);
-    glDeleteBuffers(1, &vertexBuffer_);
-    glDeleteBuffers(1, &elementBuffer_);
-    glDeleteTextures(1, &distortionMap_);
-    glDeleteTextures(1, &normalMap_);
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteBuffers(1, &vertexBuffer);
+    glDeleteBuffers(1, &elementBuffer);
+    glDeleteTextures(1, &distortionMap);
+    glDeleteTextures(1, &normalMap);
 }
 
 unsigned int Water::draw() {
@@ -81,26 +81,26 @@ unsigned int Water::drawLines() {
 }
 
 unsigned int Water::drawAs(GLenum primitive) {
-    moveFactor_ += waveSpeed_ * game.deltaTime;
-    moveFactor_ -= std::floor(moveFactor_);
+    moveFactor += waveSpeed * game.deltaTime;
+    moveFactor -= std::floor(moveFactor);
 
-    shader_.use();
+    shader.use();
     // Sampler location and texture, unit by unit.
     const std::pair<GLint, GLuint> bindings[textureUnits] = {
-        {reflectionTextureLocation_, frameBuffers_.reflectionTexture()},
-        {refractionTextureLocation_, frameBuffers_.refractionTexture()},
-        {depthTextureLocation_, frameBuffers_.refractionDepthTexture()},
-        {distortionMapLocation_, distortionMap_},
-        {normalMapLocation_, normalMap_},
+        {reflectionTextureLocation, frameBuffers.getReflectionTexture()},
+        {refractionTextureLocation, frameBuffers.getRefractionTexture()},
+        {depthTextureLocation, frameBuffers.getRefractionDepthTexture()},
+        {distortionMapLocation, distortionMap},
+        {normalMapLocation, normalMap},
     };
     for (GLint unit = 0; unit < textureUnits; ++unit) {
         bindTextureUnit(static_cast<std::size_t>(unit), bindings[unit].second);
         glUniform1i(bindings[unit].first, unit);
     }
-    glUniform1f(moveFactorLocation_, moveFactor_);
+    glUniform1f(moveFactorLocation, moveFactor);
 
-    glBindVertexArray(vertexArray_);
-    glDrawElements(primitive, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(vertexArray);
+    glDrawElements(primitive, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
 
     emptyTextureUnits(textureUnits);

@@ -44,35 +44,33 @@ public:
     unsigned int draw();
     unsigned int drawLines();
 
-    glm::vec3 position() const { return position_; }
-    float height() const { return position_.y; }
-    float moveFactor() const { return moveFactor_; }
-    const std::vector<glm::vec3>& vertices() const { return vertices_; }
-    GLuint distortionMap() const { return distortionMap_; }
-    GLuint normalMap() const { return normalMap_; }
+    glm::vec3 getPosition() const { return position; }
+    float getHeight() const { return position.y; }
+    float getMoveFactor() const { return moveFactor; }
+    const std::vector<glm::vec3>& getVertices() const { return vertices; }
 
 private:
     unsigned int drawAs(GLenum primitive);
 
-    const Shader& shader_;
-    const WaterFrameBuffers& frameBuffers_;
-    float moveFactor_ = 0.0f;
-    float waveSpeed_;
-    GLuint vertexArray_ = 0;
-    GLuint elementBuffer_ = 0;
-    GLuint vertexBuffer_ = 0;
-    glm::vec3 position_;
-    glm::mat4 modelMatrix_;
-    std::vector<glm::vec3> vertices_;
-    std::vector<unsigned int> indices_{0, 2, 1, 2, 3, 1};
-    GLuint distortionMap_ = 0;
-    GLuint normalMap_ = 0;
-    GLint distortionMapLocation_ = -1;
-    GLint normalMapLocation_ = -1;
-    GLint reflectionTextureLocation_ = -1;
-    GLint refractionTextureLocation_ = -1;
-    GLint depthTextureLocation_ = -1;
-    GLint moveFactorLocation_ = -1;
+    const Shader& shader;
+    const WaterFrameBuffers& frameBuffers;
+    float moveFactor = 0.0f;
+    float waveSpeed;
+    GLuint vertexArray = 0;
+    GLuint elementBuffer = 0;
+    GLuint vertexBuffer = 0;
+    glm::vec3 position;
+    glm::mat4 modelMatrix;
+    std::vector<glm::vec3> vertices;
+    std::vector<unsigned int> indices{0, 2, 1, 2, 3, 1};
+    GLuint distortionMap = 0;
+    GLuint normalMap = 0;
+    GLint distortionMapLocation = -1;
+    GLint normalMapLocation = -1;
+    GLint reflectionTextureLocation = -1;
+    GLint refractionTextureLocation = -1;
+    GLint depthTextureLocation = -1;
+    GLint moveFactorLocation = -1;
 };
 
 // Makes the program current (and leaves it so) and sets the named vec4 uniform.

@@ -55,44 +55,44 @@ GLuint createDepthTexture() {
 } // namespace
 
 WaterFrameBuffers::WaterFrameBuffers(int windowWidth, int windowHeight)
-    : windowWidth_(windowWidth), windowHeight_(windowHeight) {
+    : windowWidth(windowWidth), windowHeight(windowHeight) {
     initReflectionFrameBuffer();
     initRefractionFrameBuffer();
 }
 
 WaterFrameBuffers::~WaterFrameBuffers() {
-    glDeleteFramebuffers(1, &reflectionFrameBuffer_);
-    glDeleteTextures(1, &reflectionTexture_);
-    glDeleteRenderbuffers(1, &reflectionDepthBuffer_);
-    glDeleteFramebuffers(1, &refractionFrameBuffer_);
-    glDeleteTextures(1, &refractionTexture_);
-    glDeleteTextures(1, &refractionDepthTexture_);
+    glDeleteFramebuffers(1, &reflectionFrameBuffer);
+    glDeleteTextures(1, &reflectionTexture);
+    glDeleteRenderbuffers(1, &reflectionDepthBuffer);
+    glDeleteFramebuffers(1, &refractionFrameBuffer);
+    glDeleteTextures(1, &refractionTexture);
+    glDeleteTextures(1, &refractionDepthTexture);
 }
 
 void WaterFrameBuffers::initReflectionFrameBuffer() {
-    reflectionFrameBuffer_ = createFrameBuffer();
-    reflectionTexture_ = createColourTexture();
-    reflectionDepthBuffer_ = createDepthBuffer();
+    reflectionFrameBuffer = createFrameBuffer();
+    reflectionTexture = createColourTexture();
+    reflectionDepthBuffer = createDepthBuffer();
     checkFrameBufferComplete("Reflection");
     glBindTexture(GL_TEXTURE_2D, 0);
     unbindCurrentFrameBuffer();
 }
 
 void WaterFrameBuffers::initRefractionFrameBuffer() {
-    refractionFrameBuffer_ = createFrameBuffer();
-    refractionTexture_ = createColourTexture();
-    refractionDepthTexture_ = createDepthTexture();
+    refractionFrameBuffer = createFrameBuffer();
+    refractionTexture = createColourTexture();
+    refractionDepthTexture = createDepthTexture();
     checkFrameBufferComplete("Refraction");
     glBindTexture(GL_TEXTURE_2D, 0);
     unbindCurrentFrameBuffer();
 }
 
 void WaterFrameBuffers::bindReflectionFrameBuffer() const {
-    bindFrameBuffer(reflectionFrameBuffer_);
+    bindFrameBuffer(reflectionFrameBuffer);
 }
 
 void WaterFrameBuffers::bindRefractionFrameBuffer() const {
-    bindFrameBuffer(refractionFrameBuffer_);
+    bindFrameBuffer(refractionFrameBuffer);
 }
 
 void WaterFrameBuffers::bindFrameBuffer(GLuint frameBuffer) const {
@@ -103,11 +103,11 @@ void WaterFrameBuffers::bindFrameBuffer(GLuint frameBuffer) const {
 
 void WaterFrameBuffers::unbindCurrentFrameBuffer() const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, windowWidth_, windowHeight_);
+    glViewport(0, 0, windowWidth, windowHeight);
 }
 
 void WaterFrameBuffers::applyTextureFilter() const {
-    for (GLuint texture : {reflectionTexture_, refractionTexture_}) {
+    for (GLuint texture : {reflectionTexture, refractionTexture}) {
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnificationFilter(game.textureLinear));
     }

@@ -27,26 +27,26 @@ public:
     // The magnification filter of both colour targets follows the texture-sampling switch.
     void applyTextureFilter() const;
 
-    GLuint reflectionFrameBuffer() const { return reflectionFrameBuffer_; }
-    GLuint reflectionTexture() const { return reflectionTexture_; }
-    GLuint reflectionDepthBuffer() const { return reflectionDepthBuffer_; }
-    GLuint refractionFrameBuffer() const { return refractionFrameBuffer_; }
-    GLuint refractionTexture() const { return refractionTexture_; }
-    GLuint refractionDepthTexture() const { return refractionDepthTexture_; }
+    GLuint getReflectionFrameBuffer() const { return reflectionFrameBuffer; }
+    GLuint getReflectionTexture() const { return reflectionTexture; }
+    GLuint getReflectionDepthBuffer() const { return reflectionDepthBuffer; }
+    GLuint getRefractionFrameBuffer() const { return refractionFrameBuffer; }
+    GLuint getRefractionTexture() const { return refractionTexture; }
+    GLuint getRefractionDepthTexture() const { return refractionDepthTexture; }
 
 private:
     void initReflectionFrameBuffer();
     void initRefractionFrameBuffer();
     void bindFrameBuffer(GLuint frameBuffer) const;
 
-    int windowWidth_;
-    int windowHeight_;
-    GLuint reflectionFrameBuffer_ = 0;
-    GLuint reflectionTexture_ = 0;
-    GLuint reflectionDepthBuffer_ = 0;
-    GLuint refractionFrameBuffer_ = 0;
-    GLuint refractionTexture_ = 0;
-    GLuint refractionDepthTexture_ = 0;
+    int windowWidth;
+    int windowHeight;
+    GLuint reflectionFrameBuffer = 0;
+    GLuint reflectionTexture = 0;
+    GLuint reflectionDepthBuffer = 0;
+    GLuint refractionFrameBuffer = 0;
+    GLuint refractionTexture = 0;
+    GLuint refractionDepthTexture = 0;
 };
 
 // Checks the framebuffer bound to GL_FRAMEBUFFER. An incomplete one is reported as

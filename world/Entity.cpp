@@ -11,10 +11,10 @@
 namespace {
 
 // Uploads the world matrix into the current program, draws and makes program 0 current again.
-unsigned drawPlaced(Model* model, const glm::mat4& modelMatrix, const Shader& shader, bool lines) {
+unsigned int drawPlaced(Model* model, const glm::mat4& modelMatrix, const Shader& shader, bool lines) {
     glUniformMatrix4fv(glGetUniformLocation(shader.program, "model"), 1, GL_FALSE,
                        glm::value_ptr(modelMatrix));
-    unsigned triangles = 0;
+    unsigned int triangles = 0;
     if (model) {
         if (lines) {
             model->drawLines(shader);
@@ -46,14 +46,14 @@ Entity::~Entity() {
     --game.objectsTotal;
 }
 
-unsigned Entity::draw(const Shader& shader) {
+unsigned int Entity::draw(const Shader& shader) {
     ++game.objectsDrawn;
     glUseProgram(shader.program);
     updateModelMatrix();
     return drawPlaced(model, modelMatrix, shader, false);
 }
 
-unsigned Entity::drawLines(const Shader& shader) {
+unsigned int Entity::drawLines(const Shader& shader) {
     ++game.objectsDrawn;
     glUseProgram(shader.program);
     updateModelMatrix();

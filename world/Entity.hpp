@@ -21,8 +21,8 @@ public:
     Entity& operator=(const Entity&) = delete;
 
     // Both return the model's full triangle count and leave program 0 current.
-    virtual unsigned draw(const Shader& shader);
-    virtual unsigned drawLines(const Shader& shader);
+    virtual unsigned int draw(const Shader& shader);
+    virtual unsigned int drawLines(const Shader& shader);
     virtual glm::vec3 getPosition() const;
     virtual glm::vec3 getRotation() const; // degrees
     virtual glm::vec3 getScale() const;

@@ -153,7 +153,7 @@ void MovingPlatform::drawIndices(GLenum primitive) const {
     glUseProgram(0);
 }
 
-unsigned MovingPlatform::draw(const Shader& shader) {
+unsigned int MovingPlatform::draw(const Shader& shader) {
     // The disc is seen from above and below.
     const CullingSuspended twoSided;
     useWithModelMatrix(shader);
@@ -161,7 +161,7 @@ unsigned MovingPlatform::draw(const Shader& shader) {
     return triangleCount();
 }
 
-unsigned MovingPlatform::drawLines(const Shader&) {
+unsigned int MovingPlatform::drawLines(const Shader&) {
     useWithModelMatrix(*game.shaderModel);
     drawIndices(GL_LINES);
     return triangleCount();

@@ -33,8 +33,8 @@ public:
 
     // Both return the disc's 30 triangles and leave program 0 current. The disc is seen from
     // both sides; drawLines always uses the game's model program.
-    unsigned draw(const Shader& shader);
-    unsigned drawLines(const Shader& shader);
+    unsigned int draw(const Shader& shader);
+    unsigned int drawLines(const Shader& shader);
 
     glm::vec3 getPosition() const { return position; }
     float getAngle() const { return angle; } // radians
@@ -46,7 +46,7 @@ private:
     void upload();
     void useWithModelMatrix(const Shader& shader);
     void drawIndices(GLenum primitive) const;
-    unsigned triangleCount() const { return static_cast<unsigned>(indices.size() / 3); }
+    unsigned int triangleCount() const { return static_cast<unsigned>(indices.size() / 3); }
 
     float lowerBound = 0.0f;
     float upperBound = 0.0f;

@@ -23,7 +23,7 @@ constexpr float handHeight = 1.0f;
 
 // Hands are mirrored by a negative scale, which turns their faces inside out: they are drawn
 // two-sided, and the culling state found is put back for the box and whoever draws next.
-template <typename DrawHands> unsigned drawTwoSided(DrawHands drawHands) {
+template <typename DrawHands> unsigned int drawTwoSided(DrawHands drawHands) {
     const CullingSuspended twoSided;
     return drawHands();
 }
@@ -46,13 +46,13 @@ Player::~Player() {
     delete rightHand;
 }
 
-unsigned Player::draw(const Shader& shader) {
-    const unsigned hands = drawTwoSided([&] { return leftHand->draw(shader) + rightHand->draw(shader); });
+unsigned int Player::draw(const Shader& shader) {
+    const unsigned int hands = drawTwoSided([&] { return leftHand->draw(shader) + rightHand->draw(shader); });
     return hands + Entity::draw(shader);
 }
 
-unsigned Player::drawLines(const Shader& shader) {
-    const unsigned hands =
+unsigned int Player::drawLines(const Shader& shader) {
+    const unsigned int hands =
         drawTwoSided([&] { return leftHand->drawLines(shader) + rightHand->drawLines(shader); });
     return hands + Entity::drawLines(shader);
 }

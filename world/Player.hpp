@@ -24,8 +24,8 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    unsigned draw(const Shader& shader) override;
-    unsigned drawLines(const Shader& shader) override;
+    unsigned int draw(const Shader& shader) override;
+    unsigned int drawLines(const Shader& shader) override;
     void setPosition(glm::vec3 newPosition) override;
     void setRotation(glm::vec3 degrees) override;
     void setScale(glm::vec3 newScale) override;

@@ -55,7 +55,7 @@ protected:
     }
 
     glm::vec3 playerPosition() const { return game.player->getPosition(); }
-    int sirens() const { return game.soundSystem->sirensStarted(); }
+    int sirens() const { return game.soundSystem->getSirensStarted(); }
 
     // Everything the drawing puts on a black screen of the window's size.
     std::vector<unsigned char> picture(const std::function<void()>& draw) {

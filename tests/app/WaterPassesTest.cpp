@@ -41,9 +41,9 @@ TEST_F(WaterPassesTest, StartUpMakesTheSeaItsTargetsAndTheSky) {
     ASSERT_NE(game.water, nullptr);
     ASSERT_NE(game.waterFrameBuffers, nullptr);
     ASSERT_NE(game.skybox, nullptr);
-    EXPECT_EQ(game.water->position(), glm::vec3(0.0f, -2.0f, 0.0f));
-    EXPECT_EQ(game.water->vertices().front(), glm::vec3(-500.0f, 0.0f, -500.0f));
-    EXPECT_EQ(game.water->vertices().back(), glm::vec3(500.0f, 0.0f, 500.0f));
+    EXPECT_EQ(game.water->getPosition(), glm::vec3(0.0f, -2.0f, 0.0f));
+    EXPECT_EQ(game.water->getVertices().front(), glm::vec3(-500.0f, 0.0f, -500.0f));
+    EXPECT_EQ(game.water->getVertices().back(), glm::vec3(500.0f, 0.0f, 500.0f));
 
     // The targets remember the game's window size, not their own.
     game.waterFrameBuffers->bindReflectionFrameBuffer();
@@ -132,7 +132,7 @@ TEST_F(WaterPassesTest, EachPassSetsItsClipPlaneAndEndsOnTheScreen) {
 TEST_F(WaterPassesTest, TheReflectionTargetHoldsTheMirroredSky) {
     renderReflectionPass();
     std::vector<unsigned char> pixels(WaterFrameBuffers::targetWidth * WaterFrameBuffers::targetHeight * 3);
-    glBindTexture(GL_TEXTURE_2D, game.waterFrameBuffers->reflectionTexture());
+    glBindTexture(GL_TEXTURE_2D, game.waterFrameBuffers->getReflectionTexture());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -154,16 +154,16 @@ TEST_F(WaterPassesTest, TheScreenPassAddsTheSeasTwoTriangles) {
     for (bool wireframe : {false, true}) {
         game.wireframe = wireframe;
         releaseWaterClipPlane();
-        const float before = game.water->moveFactor();
+        const float before = game.water->getMoveFactor();
         const unsigned int scene = drawScene();
         EXPECT_EQ(drawScreenPass(), scene + 2) << (wireframe ? "wire-frame" : "filled");
-        EXPECT_NE(game.water->moveFactor(), before) << "the ripples move once per screen pass";
+        EXPECT_NE(game.water->getMoveFactor(), before) << "the ripples move once per screen pass";
     }
 }
 
 TEST_F(WaterPassesTest, F4SwitchesTheSeaTargetsAndTheSkyBetweenLinearAndNearest) {
-    const GLuint targets[] = {game.waterFrameBuffers->reflectionTexture(),
-                              game.waterFrameBuffers->refractionTexture()};
+    const GLuint targets[] = {game.waterFrameBuffers->getReflectionTexture(),
+                              game.waterFrameBuffers->getRefractionTexture()};
     for (bool linear : {false, true}) {
         press(GLFW_KEY_F4);
         release(GLFW_KEY_F4);
@@ -173,9 +173,9 @@ TEST_F(WaterPassesTest, F4SwitchesTheSeaTargetsAndTheSkyBetweenLinearAndNearest)
             EXPECT_EQ(textureParameter(GL_TEXTURE_2D, texture, GL_TEXTURE_MAG_FILTER), filter);
             EXPECT_EQ(textureParameter(GL_TEXTURE_2D, texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
         }
-        EXPECT_EQ(textureParameter(GL_TEXTURE_CUBE_MAP, game.skybox->cubeMap(), GL_TEXTURE_MAG_FILTER),
+        EXPECT_EQ(textureParameter(GL_TEXTURE_CUBE_MAP, game.skybox->getCubeMap(), GL_TEXTURE_MAG_FILTER),
                   filter);
-        EXPECT_EQ(textureParameter(GL_TEXTURE_CUBE_MAP, game.skybox->cubeMap(), GL_TEXTURE_MIN_FILTER),
+        EXPECT_EQ(textureParameter(GL_TEXTURE_CUBE_MAP, game.skybox->getCubeMap(), GL_TEXTURE_MIN_FILTER),
                   GL_LINEAR);
     }
     GLint cubeMap = -1;
@@ -186,6 +186,6 @@ TEST_F(WaterPassesTest, F4SwitchesTheSeaTargetsAndTheSkyBetweenLinearAndNearest)
     press(GLFW_KEY_F5);
     release(GLFW_KEY_F5);
     EXPECT_EQ(textureParameter(GL_TEXTURE_2D, targets[0], GL_TEXTURE_MIN_FILTER), GL_LINEAR);
-    EXPECT_EQ(textureParameter(GL_TEXTURE_CUBE_MAP, game.skybox->cubeMap(), GL_TEXTURE_MIN_FILTER),
+    EXPECT_EQ(textureParameter(GL_TEXTURE_CUBE_MAP, game.skybox->getCubeMap(), GL_TEXTURE_MIN_FILTER),
               GL_LINEAR);
 }

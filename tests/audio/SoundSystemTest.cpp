@@ -20,7 +20,7 @@ std::string outputOfAWholeRun() {
         SoundSystem sound;
         sound.playMusic();
         sound.playSiren();
-        EXPECT_EQ(sound.sirensStarted(), sound.hasDevice() ? 1 : 0);
+        EXPECT_EQ(sound.getSirensStarted(), sound.hasDevice() ? 1 : 0);
     }
     return testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
 }
@@ -43,7 +43,7 @@ TEST(SoundSystem, WithoutADeviceEverythingIsSilent) {
     sound.playSiren();
     EXPECT_FALSE(sound.hasDevice());
     EXPECT_EQ(sound.musicChannel(), -1);
-    EXPECT_EQ(sound.sirensStarted(), 0);
+    EXPECT_EQ(sound.getSirensStarted(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
@@ -60,7 +60,7 @@ TEST(SoundSystem, TheMusicLoopsOnItsChannelAndEachSirenSoundsOverIt) {
     EXPECT_EQ(Mix_Playing(-1), 1);
 
     sound.playSiren();
-    EXPECT_EQ(sound.sirensStarted(), 1);
+    EXPECT_EQ(sound.getSirensStarted(), 1);
     EXPECT_EQ(Mix_Playing(-1), 2);
     EXPECT_TRUE(Mix_Playing(music));
     EXPECT_FALSE(Mix_Paused(music));
@@ -68,7 +68,7 @@ TEST(SoundSystem, TheMusicLoopsOnItsChannelAndEachSirenSoundsOverIt) {
 
     // A siren from an earlier game that is still sounding does not cut off the next one.
     sound.playSiren();
-    EXPECT_EQ(sound.sirensStarted(), 2);
+    EXPECT_EQ(sound.getSirensStarted(), 2);
     EXPECT_EQ(Mix_Playing(-1), 3);
 }
 
@@ -86,7 +86,7 @@ TEST(SoundSystem, MissingSoundFilesPlayNothingAndSayNothing) {
         sound.playMusic();
         sound.playSiren();
         EXPECT_EQ(sound.musicChannel(), -1);
-        EXPECT_EQ(sound.sirensStarted(), 0);
+        EXPECT_EQ(sound.getSirensStarted(), 0);
         EXPECT_EQ(Mix_Playing(-1), 0);
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr(), "");

@@ -85,8 +85,8 @@ TEST_F(ScenePassesTest, WireFrameSubmitsTheSameTriangleCount) {
     EXPECT_EQ(lines, filled);
     EXPECT_GT(filled, 0u);
 
-    unsigned int expected =
-        static_cast<unsigned int>(game.terrain->indices().size() / 3) + game.player->draw(*game.shaderModel);
+    unsigned int expected = static_cast<unsigned int>(game.terrain->getIndices().size() / 3) +
+                            game.player->draw(*game.shaderModel);
     expected += static_cast<unsigned int>(game.trees.size()) * game.modelTree->triangleCount();
     expected += static_cast<unsigned int>(game.coins.size()) * game.modelCoin->triangleCount();
     expected += static_cast<unsigned int>(game.grass.size()) * game.modelGrass->triangleCount();

@@ -82,11 +82,11 @@ TEST_F(SkyboxTest, BothDrawsCountTwelveTrianglesAndLeaveTheDepthTestAtLess) {
     glGetUniformiv(game.shaderCubemap->program, glGetUniformLocation(game.shaderCubemap->program, "skybox"),
                    &sampler);
     EXPECT_EQ(program, static_cast<GLint>(game.shaderCubemap->program));
-    EXPECT_EQ(cubeMap, static_cast<GLint>(sky->cubeMap()));
+    EXPECT_EQ(cubeMap, static_cast<GLint>(sky->getCubeMap()));
     EXPECT_EQ(sampler, 0);
 
     GLint bytes = 0;
-    glBindBuffer(GL_ARRAY_BUFFER, sky->vertexBuffer());
+    glBindBuffer(GL_ARRAY_BUFFER, sky->getVertexBuffer());
     glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     EXPECT_EQ(bytes, 432);

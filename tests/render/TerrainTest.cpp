@@ -74,17 +74,19 @@ TEST(Terrain, BuildsTheGridFromTheRedChannel) {
     TempDir dir;
     Terrain terrain(writeTerrainFiles(dir.path, 3, 3, kThreeByThree));
 
-    ASSERT_EQ(terrain.gridSize(), 3);
-    ASSERT_EQ(terrain.vertices().size(), 9u);
-    ASSERT_EQ(terrain.indices().size(), 24u);
+    ASSERT_EQ(terrain.getGridSize(), 3);
+    ASSERT_EQ(terrain.getVertices().size(), 9u);
+    ASSERT_EQ(terrain.getIndices().size(), 24u);
     const std::vector<unsigned int> firstCell = {0, 3, 1, 1, 3, 4};
-    EXPECT_EQ(std::vector<unsigned int>(terrain.indices().begin(), terrain.indices().begin() + 6), firstCell);
+    EXPECT_EQ(std::vector<unsigned int>(terrain.getIndices().begin(), terrain.getIndices().begin() + 6),
+              firstCell);
     const std::vector<unsigned int> lastCell = {4, 7, 5, 5, 7, 8};
-    EXPECT_EQ(std::vector<unsigned int>(terrain.indices().end() - 6, terrain.indices().end()), lastCell);
+    EXPECT_EQ(std::vector<unsigned int>(terrain.getIndices().end() - 6, terrain.getIndices().end()),
+              lastCell);
 
     for (int z = 0; z < 3; ++z) {
         for (int x = 0; x < 3; ++x) {
-            const Vertex& vertex = terrain.vertices()[static_cast<size_t>(z * 3 + x)];
+            const Vertex& vertex = terrain.getVertices()[static_cast<size_t>(z * 3 + x)];
             const float height = heightOfRed(kThreeByThree[static_cast<size_t>(z * 3 + x)]);
             EXPECT_EQ(vertex.position, glm::vec3(x * 300.0f, height, z * 300.0f)) << x << ", " << z;
             EXPECT_EQ(vertex.texCoords, glm::vec2(x * 0.5f, z * 0.5f));
@@ -94,10 +96,10 @@ TEST(Terrain, BuildsTheGridFromTheRedChannel) {
         }
     }
     // Red 0, 128 and 255: the lowest ground, about sea-level zero, the highest ground.
-    EXPECT_EQ(terrain.vertices()[0].position.y, -5.0f);
-    EXPECT_NEAR(terrain.vertices()[1].position.y, 0.0196f, 1e-4f);
-    EXPECT_EQ(terrain.vertices()[2].position.y, 5.0f);
-    EXPECT_EQ(terrain.position(), glm::vec3(-300.0f, 0.0f, -300.0f));
+    EXPECT_EQ(terrain.getVertices()[0].position.y, -5.0f);
+    EXPECT_NEAR(terrain.getVertices()[1].position.y, 0.0196f, 1e-4f);
+    EXPECT_EQ(terrain.getVertices()[2].position.y, 5.0f);
+    EXPECT_EQ(terrain.getPosition(), glm::vec3(-300.0f, 0.0f, -300.0f));
 }
 
 TEST(Terrain, MapsThatAreNotSquareUseTheirWidth) {
@@ -107,23 +109,23 @@ TEST(Terrain, MapsThatAreNotSquareUseTheirWidth) {
         // Taller than wide: the grid takes the first two rows; the third still lies in the
         // image and shapes the last row's normals.
         Terrain tall(writeTerrainFiles(dir.file("tall"), 2, 4, {10, 20, 30, 40, 250, 250, 250, 250}));
-        ASSERT_EQ(tall.gridSize(), 2);
-        ASSERT_EQ(tall.vertices().size(), 4u);
-        EXPECT_EQ(tall.indices().size(), 6u);
-        EXPECT_EQ(tall.vertices()[3].position.y, heightOfRed(40));
-        EXPECT_EQ(tall.vertices()[3].normal,
+        ASSERT_EQ(tall.getGridSize(), 2);
+        ASSERT_EQ(tall.getVertices().size(), 4u);
+        EXPECT_EQ(tall.getIndices().size(), 6u);
+        EXPECT_EQ(tall.getVertices()[3].position.y, heightOfRed(40));
+        EXPECT_EQ(tall.getVertices()[3].normal,
                   glm::normalize(glm::vec3(heightOfRed(30), 2.0f, heightOfRed(20) - heightOfRed(250))));
     }
     {
         // Wider than tall: the rows below the image lie at height 0.
         Terrain wide(writeTerrainFiles(dir.file("wide"), 3, 1, {0, 255, 0}));
-        ASSERT_EQ(wide.gridSize(), 3);
-        ASSERT_EQ(wide.vertices().size(), 9u);
-        EXPECT_EQ(wide.vertices()[1].position.y, 5.0f);
+        ASSERT_EQ(wide.getGridSize(), 3);
+        ASSERT_EQ(wide.getVertices().size(), 9u);
+        EXPECT_EQ(wide.getVertices()[1].position.y, 5.0f);
         for (size_t i = 3; i < 9; ++i) {
-            EXPECT_EQ(wide.vertices()[i].position.y, 0.0f) << "vertex " << i;
+            EXPECT_EQ(wide.getVertices()[i].position.y, 0.0f) << "vertex " << i;
         }
-        EXPECT_EQ(wide.vertices()[4].normal, glm::normalize(glm::vec3(0.0f, 2.0f, 5.0f)));
+        EXPECT_EQ(wide.getVertices()[4].normal, glm::normalize(glm::vec3(0.0f, 2.0f, 5.0f)));
     }
 }
 
@@ -141,7 +143,7 @@ TEST(Terrain, NormalsTakeZeroForNeighboursOutsideTheMap) {
         for (int x = 0; x < 3; ++x) {
             const glm::vec3 expected =
                 glm::normalize(glm::vec3(h(x - 1, z) - h(x + 1, z), 2.0f, h(x, z - 1) - h(x, z + 1)));
-            const glm::vec3 normal = terrain.vertices()[static_cast<size_t>(z * 3 + x)].normal;
+            const glm::vec3 normal = terrain.getVertices()[static_cast<size_t>(z * 3 + x)].normal;
             EXPECT_NEAR(glm::length(normal - expected), 0.0f, 1e-6f) << x << ", " << z;
             EXPECT_NEAR(glm::length(normal), 1.0f, 1e-6f);
         }
@@ -212,7 +214,7 @@ TEST(Terrain, FilterSwitchesReachTheGroundTexturesButNotTheBlendMap) {
     GlContext context;
     TempDir dir;
     Terrain terrain(writeTerrainFiles(dir.path, 2, 2, {0, 0, 0, 0}));
-    const std::array<GLuint, 5>& textures = terrain.textures();
+    const std::array<GLuint, 5>& textures = terrain.getTextures();
 
     game = GameState{};
     game.textureLinear = false;
@@ -254,11 +256,11 @@ TEST(Terrain, GetInstanceBuildsOnceFromTheGamesFiles) {
 
     Terrain* terrain = Terrain::getInstance();
     EXPECT_EQ(Terrain::getInstance(), terrain);
-    EXPECT_EQ(terrain->gridSize(), 2);
-    EXPECT_EQ(terrain->vertices()[0].position.y, 5.0f);
+    EXPECT_EQ(terrain->getGridSize(), 2);
+    EXPECT_EQ(terrain->getVertices()[0].position.y, 5.0f);
     delete terrain;
     Terrain* rebuilt = Terrain::getInstance();
-    EXPECT_EQ(rebuilt->gridSize(), 2) << "a deleted terrain is never handed out again";
+    EXPECT_EQ(rebuilt->getGridSize(), 2) << "a deleted terrain is never handed out again";
     delete rebuilt;
     std::filesystem::current_path(previous);
 }
@@ -284,19 +286,19 @@ TEST(Terrain, TheGeneratedIslandIsA256Grid) {
     Shader shader("../shader/terrainVert.txt", "../shader/terrainFrag.txt");
     Terrain* terrain = Terrain::getInstance();
 
-    ASSERT_EQ(terrain->gridSize(), 256);
-    EXPECT_EQ(terrain->vertices().size(), 65536u);
-    EXPECT_EQ(terrain->indices().size(), 390150u);
+    ASSERT_EQ(terrain->getGridSize(), 256);
+    EXPECT_EQ(terrain->getVertices().size(), 65536u);
+    EXPECT_EQ(terrain->getIndices().size(), 390150u);
     EXPECT_EQ(terrain->draw(shader), 130050u);
 
     const float spacing = 600.0f / 255.0f;
     for (const auto& [x, z] :
          std::vector<std::pair<int, int>>{{0, 0}, {37, 200}, {128, 128}, {254, 3}, {90, 254}}) {
-        const Vertex& vertex = terrain->vertices()[static_cast<size_t>(z * 256 + x)];
+        const Vertex& vertex = terrain->getVertices()[static_cast<size_t>(z * 256 + x)];
         EXPECT_NEAR(terrain->heightAt(-300.0f + x * spacing, -300.0f + z * spacing), vertex.position.y, 1e-4f)
             << "vertex " << x << ", " << z;
-        const float h10 = terrain->vertices()[static_cast<size_t>(z * 256 + x + 1)].position.y;
-        const float h01 = terrain->vertices()[static_cast<size_t>((z + 1) * 256 + x)].position.y;
+        const float h10 = terrain->getVertices()[static_cast<size_t>(z * 256 + x + 1)].position.y;
+        const float h01 = terrain->getVertices()[static_cast<size_t>((z + 1) * 256 + x)].position.y;
         EXPECT_NEAR(terrain->heightAt(-300.0f + (x + 0.5f) * spacing, -300.0f + (z + 0.5f) * spacing),
                     (h10 + h01) / 2.0f, 1e-4f)
             << "diagonal midpoint of cell " << x << ", " << z;

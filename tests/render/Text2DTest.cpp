@@ -62,7 +62,7 @@ protected:
         return drawnBox();
     }
 
-    const Character& glyph(char code) const { return text->glyphs().at(code); }
+    const Character& glyph(char code) const { return text->getGlyphs().at(code); }
 
     GlContext context;
     std::unique_ptr<Shader> shader;
@@ -73,8 +73,8 @@ protected:
 } // namespace
 
 TEST_F(Text2DTest, LoadsOneRedTexturePerAsciiCodeAtFortyEightPixels) {
-    ASSERT_EQ(text->glyphs().size(), 128u);
-    for (const auto& [code, ch] : text->glyphs()) {
+    ASSERT_EQ(text->getGlyphs().size(), 128u);
+    for (const auto& [code, ch] : text->getGlyphs()) {
         SCOPED_TRACE(static_cast<int>(code));
         ASSERT_TRUE(glIsTexture(ch.texture));
         EXPECT_EQ(levelParameter(ch.texture, GL_TEXTURE_WIDTH), ch.size.x);
@@ -174,10 +174,10 @@ TEST_F(Text2DTest, ABytePastAsciiGetsAnEmptyEntryThatNeitherDrawsNorMovesThePen)
     const Box withByte = boxOf(accented, 10.0f, 40.0f, 1.0f);
     EXPECT_EQ(withByte.left, plain.left);
     EXPECT_EQ(withByte.right, plain.right);
-    ASSERT_EQ(text->glyphs().size(), 129u);
-    EXPECT_EQ(text->glyphs().at('\xE9').texture, 0u);
+    ASSERT_EQ(text->getGlyphs().size(), 129u);
+    EXPECT_EQ(text->getGlyphs().at('\xE9').texture, 0u);
     boxOf(accented, 10.0f, 40.0f, 1.0f);
-    EXPECT_EQ(text->glyphs().size(), 129u);
+    EXPECT_EQ(text->getGlyphs().size(), 129u);
 }
 
 TEST_F(Text2DTest, LeavesTheTextProgramCurrentAndBlendingAndDepthAsTheyWere) {
@@ -278,7 +278,7 @@ TEST(Text2DFont, AMissingFontIsReportedAndEveryTextDrawsNothing) {
     testing::internal::CaptureStdout();
     Text2D text(shader, kWidth, kHeight, "../fonts/missing.ttf");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR::FREETYPE: Failed to load the font\n");
-    EXPECT_TRUE(text.glyphs().empty());
+    EXPECT_TRUE(text.getGlyphs().empty());
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     target.clear(0.0f, 0.0f, 0.0f);

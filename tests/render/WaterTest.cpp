@@ -56,7 +56,7 @@ TEST_F(WaterTest, TargetsAre1280By720WithTheirFormats) {
     const WaterFrameBuffers& targets = *game.waterFrameBuffers;
     EXPECT_EQ(targetsOutput, "") << "both targets are complete";
 
-    for (GLuint colour : {targets.reflectionTexture(), targets.refractionTexture()}) {
+    for (GLuint colour : {targets.getReflectionTexture(), targets.getRefractionTexture()}) {
         EXPECT_EQ(levelParameter(colour, GL_TEXTURE_WIDTH), 1280);
         EXPECT_EQ(levelParameter(colour, GL_TEXTURE_HEIGHT), 720);
         EXPECT_EQ(levelParameter(colour, GL_TEXTURE_RED_SIZE), 8);
@@ -65,7 +65,7 @@ TEST_F(WaterTest, TargetsAre1280By720WithTheirFormats) {
         EXPECT_EQ(textureParameter(colour, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
     }
 
-    const GLuint depth = targets.refractionDepthTexture();
+    const GLuint depth = targets.getRefractionDepthTexture();
     EXPECT_EQ(levelParameter(depth, GL_TEXTURE_WIDTH), 1280);
     EXPECT_EQ(levelParameter(depth, GL_TEXTURE_HEIGHT), 720);
     EXPECT_EQ(levelParameter(depth, GL_TEXTURE_INTERNAL_FORMAT), GL_DEPTH_COMPONENT32);
@@ -74,7 +74,7 @@ TEST_F(WaterTest, TargetsAre1280By720WithTheirFormats) {
     EXPECT_EQ(textureParameter(depth, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
 
     GLint width = 0, height = 0, depthBits = 0;
-    glBindRenderbuffer(GL_RENDERBUFFER, targets.reflectionDepthBuffer());
+    glBindRenderbuffer(GL_RENDERBUFFER, targets.getReflectionDepthBuffer());
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_DEPTH_SIZE, &depthBits);
@@ -84,14 +84,14 @@ TEST_F(WaterTest, TargetsAre1280By720WithTheirFormats) {
     EXPECT_GT(depthBits, 0);
 
     const GLenum name = GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME;
-    EXPECT_EQ(attachment(targets.reflectionFrameBuffer(), GL_COLOR_ATTACHMENT0, name),
-              static_cast<GLint>(targets.reflectionTexture()));
-    EXPECT_EQ(attachment(targets.reflectionFrameBuffer(), GL_DEPTH_ATTACHMENT, name),
-              static_cast<GLint>(targets.reflectionDepthBuffer()));
-    EXPECT_EQ(attachment(targets.refractionFrameBuffer(), GL_COLOR_ATTACHMENT0, name),
-              static_cast<GLint>(targets.refractionTexture()));
-    EXPECT_EQ(attachment(targets.refractionFrameBuffer(), GL_DEPTH_ATTACHMENT, name),
-              static_cast<GLint>(targets.refractionDepthTexture()));
+    EXPECT_EQ(attachment(targets.getReflectionFrameBuffer(), GL_COLOR_ATTACHMENT0, name),
+              static_cast<GLint>(targets.getReflectionTexture()));
+    EXPECT_EQ(attachment(targets.getReflectionFrameBuffer(), GL_DEPTH_ATTACHMENT, name),
+              static_cast<GLint>(targets.getReflectionDepthBuffer()));
+    EXPECT_EQ(attachment(targets.getRefractionFrameBuffer(), GL_COLOR_ATTACHMENT0, name),
+              static_cast<GLint>(targets.getRefractionTexture()));
+    EXPECT_EQ(attachment(targets.getRefractionFrameBuffer(), GL_DEPTH_ATTACHMENT, name),
+              static_cast<GLint>(targets.getRefractionDepthTexture()));
 }
 
 TEST_F(WaterTest, TargetsRenderAt1280By720AndGiveTheWindowItsViewportBack) {
@@ -99,8 +99,8 @@ TEST_F(WaterTest, TargetsRenderAt1280By720AndGiveTheWindowItsViewportBack) {
     GLuint someTexture = 0;
     glGenTextures(1, &someTexture);
     const std::pair<void (WaterFrameBuffers::*)() const, GLuint> binds[] = {
-        {&WaterFrameBuffers::bindReflectionFrameBuffer, targets.reflectionFrameBuffer()},
-        {&WaterFrameBuffers::bindRefractionFrameBuffer, targets.refractionFrameBuffer()},
+        {&WaterFrameBuffers::bindReflectionFrameBuffer, targets.getReflectionFrameBuffer()},
+        {&WaterFrameBuffers::bindRefractionFrameBuffer, targets.getRefractionFrameBuffer()},
     };
     for (const auto& [bind, frameBuffer] : binds) {
         glBindTexture(GL_TEXTURE_2D, someTexture);
@@ -128,7 +128,7 @@ TEST_F(WaterTest, AnIncompleteFrameBufferIsReportedAndTheGameGoesOn) {
               "ERROR: Reflection framebuffer is not complete, status = " +
                   std::to_string(GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT) + "\n");
 
-    glBindFramebuffer(GL_FRAMEBUFFER, game.waterFrameBuffers->refractionFrameBuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, game.waterFrameBuffers->getRefractionFrameBuffer());
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(checkFrameBufferComplete("Refraction"));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
@@ -141,7 +141,7 @@ TEST_F(WaterTest, MagnificationFilterFollowsTheSwitchAndMinificationStaysLinear)
     for (bool linear : {false, true, false}) {
         game.textureLinear = linear;
         targets.applyTextureFilter();
-        for (GLuint colour : {targets.reflectionTexture(), targets.refractionTexture()}) {
+        for (GLuint colour : {targets.getReflectionTexture(), targets.getRefractionTexture()}) {
             EXPECT_EQ(textureParameter(colour, GL_TEXTURE_MAG_FILTER), linear ? GL_LINEAR : GL_NEAREST);
             EXPECT_EQ(textureParameter(colour, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
         }
@@ -153,24 +153,24 @@ TEST_F(WaterTest, MagnificationFilterFollowsTheSwitchAndMinificationStaysLinear)
 
 TEST_F(WaterTest, RipplesAdvanceWithTheClockAndWrapAfterFortySeconds) {
     Water water(islandSea());
-    EXPECT_EQ(water.moveFactor(), 0.0f);
+    EXPECT_EQ(water.getMoveFactor(), 0.0f);
     game.deltaTime = 1.0f;
     water.draw();
-    EXPECT_NEAR(water.moveFactor(), 0.025f, 1e-6f);
+    EXPECT_NEAR(water.getMoveFactor(), 0.025f, 1e-6f);
     EXPECT_NEAR(waterUniform("moveFactor"), 0.025f, 1e-6f);
     for (int second = 2; second <= 39; ++second) {
         second % 2 ? water.drawLines() : water.draw(); // wire-frame keeps the sea moving too
     }
-    EXPECT_NEAR(water.moveFactor(), 0.975f, 1e-4f);
+    EXPECT_NEAR(water.getMoveFactor(), 0.975f, 1e-4f);
     water.draw();
-    const float wrapped = water.moveFactor();
+    const float wrapped = water.getMoveFactor();
     EXPECT_GE(wrapped, 0.0f);
     EXPECT_LT(wrapped, 1.0f);
     EXPECT_LT(std::min(wrapped, 1.0f - wrapped), 1e-4f) << "back at about 0 after 40 s";
 
     game.deltaTime = 0.5f;
     water.draw();
-    EXPECT_NEAR(water.moveFactor(), wrapped + 0.0125f - (wrapped > 0.5f ? 1.0f : 0.0f), 1e-4f);
+    EXPECT_NEAR(water.getMoveFactor(), wrapped + 0.0125f - (wrapped > 0.5f ? 1.0f : 0.0f), 1e-4f);
 }
 
 TEST_F(WaterTest, TheQuadHasItsCornersAndAlwaysCountsTwoTriangles) {
@@ -189,7 +189,7 @@ TEST_F(WaterTest, TheQuadHasItsCornersAndAlwaysCountsTwoTriangles) {
         const auto& e = c.extents;
         const std::vector<glm::vec3> corners = {
             {-e[0], 0, -e[1]}, {e[2], 0, -e[3]}, {-e[4], 0, e[5]}, {e[6], 0, e[7]}};
-        EXPECT_EQ(water.vertices(), corners);
+        EXPECT_EQ(water.getVertices(), corners);
         EXPECT_EQ(water.draw(), 2u);
         EXPECT_EQ(water.drawLines(), 2u);
     }
@@ -197,7 +197,7 @@ TEST_F(WaterTest, TheQuadHasItsCornersAndAlwaysCountsTwoTriangles) {
 
 TEST_F(WaterTest, ConstantsAreSentOnceAtConstruction) {
     Water water(islandSea());
-    EXPECT_EQ(water.height(), -2.0f);
+    EXPECT_EQ(water.getHeight(), -2.0f);
     const GLuint program = game.shaderWater->program;
     const struct {
         const char* name;

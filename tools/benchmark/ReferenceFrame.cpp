@@ -182,9 +182,9 @@ ReferenceFrame::ReferenceFrame() {
     glGetUniformfv(game.shaderModel->program, glGetUniformLocation(game.shaderModel->program, "projection"),
                    glm::value_ptr(projection_));
 
-    uploadIndexedVertices(game.terrain->vertices(), game.terrain->indices(), terrain_.vertexArray,
+    uploadIndexedVertices(game.terrain->getVertices(), game.terrain->getIndices(), terrain_.vertexArray,
                           terrain_.vertexBuffer, terrain_.elementBuffer);
-    terrain_.indexCount = static_cast<GLsizei>(game.terrain->indices().size());
+    terrain_.indexCount = static_cast<GLsizei>(game.terrain->getIndices().size());
 
     std::vector<Vertex> discVertices;
     std::vector<unsigned int> discIndices;
@@ -194,7 +194,7 @@ ReferenceFrame::ReferenceFrame() {
     disc_.indexCount = static_cast<GLsizei>(discIndices.size());
 
     std::vector<Vertex> seaVertices;
-    for (const glm::vec3& corner : game.water->vertices()) {
+    for (const glm::vec3& corner : game.water->getVertices()) {
         seaVertices.push_back({corner, glm::vec3(0.0f, 1.0f, 0.0f), glm::vec2(0.0f)});
     }
     const std::vector<unsigned int> seaIndices{0, 2, 1, 2, 3, 1};
@@ -205,7 +205,7 @@ ReferenceFrame::ReferenceFrame() {
     // The sky's own cube of 36 corners.
     glGenVertexArrays(1, &skyArray_);
     glBindVertexArray(skyArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, game.skybox->vertexBuffer());
+    glBindBuffer(GL_ARRAY_BUFFER, game.skybox->getVertexBuffer());
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glBindVertexArray(0);
@@ -260,9 +260,9 @@ void ReferenceFrame::drawPlatforms(const Program& program) const {
 }
 
 void ReferenceFrame::drawTerrain(const Program& program) const {
-    const glm::mat4 placement = glm::translate(glm::mat4(1.0f), game.terrain->position());
+    const glm::mat4 placement = glm::translate(glm::mat4(1.0f), game.terrain->getPosition());
     glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(placement));
-    glBindTexture(GL_TEXTURE_2D, game.terrain->textures()[0]);
+    glBindTexture(GL_TEXTURE_2D, game.terrain->getTextures()[0]);
     glBindVertexArray(terrain_.vertexArray);
     glDrawElements(GL_TRIANGLES, terrain_.indexCount, GL_UNSIGNED_INT, nullptr);
 }
@@ -295,7 +295,7 @@ void ReferenceFrame::drawColourPass(GLuint frameBuffer, int width, int height, c
     glUniformMatrix4fv(sky_.view, 1, GL_FALSE, glm::value_ptr(view));
     glUniformMatrix4fv(sky_.projection, 1, GL_FALSE, glm::value_ptr(projection_));
     glDepthFunc(GL_LEQUAL);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, game.skybox->cubeMap());
+    glBindTexture(GL_TEXTURE_CUBE_MAP, game.skybox->getCubeMap());
     glBindVertexArray(skyArray_);
     glDrawArrays(GL_TRIANGLES, 0, 36);
     glDepthFunc(GL_LESS);
@@ -317,11 +317,11 @@ void ReferenceFrame::drawColourPass(GLuint frameBuffer, int width, int height, c
 
     if (withSea) {
         glUseProgram(sea_.name);
-        const glm::mat4 placement = glm::translate(glm::mat4(1.0f), game.water->position());
+        const glm::mat4 placement = glm::translate(glm::mat4(1.0f), game.water->getPosition());
         glUniformMatrix4fv(sea_.model, 1, GL_FALSE, glm::value_ptr(placement));
         glUniformMatrix4fv(sea_.view, 1, GL_FALSE, glm::value_ptr(view));
         glUniformMatrix4fv(sea_.projection, 1, GL_FALSE, glm::value_ptr(projection_));
-        glBindTexture(GL_TEXTURE_2D, game.waterFrameBuffers->reflectionTexture());
+        glBindTexture(GL_TEXTURE_2D, game.waterFrameBuffers->getReflectionTexture());
         glBindVertexArray(sea_quad_.vertexArray);
         glDrawElements(GL_TRIANGLES, sea_quad_.indexCount, GL_UNSIGNED_INT, nullptr);
     }
@@ -367,7 +367,7 @@ void ReferenceFrame::drawShadowPass() {
 }
 
 void ReferenceFrame::run() {
-    const float h = game.water->height();
+    const float h = game.water->getHeight();
     const WaterFrameBuffers& targets = *game.waterFrameBuffers;
     const int targetWidth = WaterFrameBuffers::targetWidth;
     const int targetHeight = WaterFrameBuffers::targetHeight;
@@ -378,11 +378,11 @@ void ReferenceFrame::run() {
     const glm::mat4 view = game.camera->viewMatrix();
 
     measurePass(FramePass::Reflection, [&] {
-        drawColourPass(targets.reflectionFrameBuffer(), targetWidth, targetHeight, mirroredView,
+        drawColourPass(targets.getReflectionFrameBuffer(), targetWidth, targetHeight, mirroredView,
                        glm::vec4(0.0f, 1.0f, 0.0f, -h), false);
     });
     measurePass(FramePass::Refraction, [&] {
-        drawColourPass(targets.refractionFrameBuffer(), targetWidth, targetHeight, view,
+        drawColourPass(targets.getRefractionFrameBuffer(), targetWidth, targetHeight, view,
                        glm::vec4(0.0f, -1.0f, 0.0f, h + 0.05f), false);
     });
     measurePass(FramePass::Shadow, [&] { drawShadowPass(); });

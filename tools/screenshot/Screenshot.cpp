@@ -93,7 +93,7 @@ void standAtShore(float x, float z, float headingDegrees, float aboveSea, float 
     const float heading = headingDegrees * 0.017453292f;
     const float dx = std::sin(heading);
     const float dz = std::cos(heading);
-    const float dry = game.water->height() + aboveSea;
+    const float dry = game.water->getHeight() + aboveSea;
     while (game.terrain->heightAt(x + dx, z + dz) > dry) {
         x += dx;
         z += dz;
