@@ -62,6 +62,20 @@ float coneFactor(SpotLight light, vec3 toFragment)
     return t * t * (3.0 - 2.0 * t);
 }
 
+// Whether a spot light may add anything here: one that tints everything (ambient) may, one
+// without ambient only inside its outer cone. The test is cheap and generous by CONE_MARGIN
+// (far more than the rounding of the exact test in coneFactor), so it never drops a lit
+// fragment; the exact cone is worked out later for the lights that pass.
+const float CONE_MARGIN = 1e-3;
+
+bool mayReach(SpotLight light)
+{
+    vec3 toFragment = FragPos - light.position;
+    float along = dot(toFragment, light.direction);
+    return light.ambient != vec3(0.0) ||
+           along >= (light.outerAngle - CONE_MARGIN) * length(toFragment) * length(light.direction);
+}
+
 // n: unit normal facing the viewer, v: unit vector towards the camera. A light adds no direct
 // light to a surface turned away from it, and a spot light none outside its cone; such pixels
 // skip the rest of that light's work (the moon's shadow taps, the highlights). Most pixels lie
@@ -106,8 +120,21 @@ vec3 shade(vec3 albedo, vec3 specularColour, vec3 n, vec3 v, float shine)
         colour += a * LAMP_GAIN * light.diffuse * max(facing, 0.0) * albedo;
         colour += a * light.specular * pow(max(dot(n, h), 0.0), shine) * specularColour * step(0.0, facing);
     }
+    // A software renderer shades a block of pixels in lock-step and runs both sides of every
+    // branch, so a per-pixel early out saves nothing there; a loop, though, ends once no pixel
+    // of the block needs another turn. The full work below therefore runs only for the cones
+    // that reach some pixel of the block (usually none or one of the eleven), lowest index
+    // first as the lights are summed everywhere else.
+    int reached = 0;
     for (int i = 0; i < SPOT_LIGHT_SLOTS; ++i) {
-        SpotLight light = spotLights[i];
+        if (mayReach(spotLights[i]))
+            reached |= 1 << i;
+    }
+    while (reached != 0) {
+        int lowest = reached & -reached;
+        reached ^= lowest;
+        // The index of a power of two is the exponent of its float.
+        SpotLight light = spotLights[(floatBitsToInt(float(lowest)) >> 23) - 127];
         if (unlit(light.ambient, light.diffuse, light.specular))
             continue;
         vec3 l = normalize(light.position - FragPos);

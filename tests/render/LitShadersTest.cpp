@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -427,4 +428,76 @@ TEST(LitShaders, ASpecularMapAddsHighlights) {
     drawModel(matte, game.shaderModel, glm::mat4(1.0f));
     const Rgb without = colourAt(target, target.pixels(), camera, {0, 1, 0});
     EXPECT_GT(withMap.brightest(), without.brightest() + 60) << withMap << " vs " << without;
+}
+
+// Each fragment works out only the cones that may reach it; every eye's light must still
+// arrive, whatever its element, and where cones overlap their light adds up. An eye with an
+// ambient colour tints the ground outside its cone as well.
+TEST(LitShaders, EveryEyesConeArrivesAndOverlappingConesAddUp) {
+    GamePrograms programs;
+    TempDir dir;
+    Terrain ground(writeFlatIsland(dir));
+    const Spot first{0, {8, 20, -16}, eyeDirection()};
+    const Spot middle{5, {-14, 20, -16}, eyeDirection()};
+    const Spot last{10, {14, 20, -16}, eyeDirection()};
+    const Spot tinting{7, {0, 20, 0}, {0, 1, 0}}; // looks at the sky
+    lightTheNight(programs.litDrawing(), {300, 3, 300}, {300, 3, -300}, {first, middle, last, tinting});
+    const ViewPoint camera{{0, 55, 45}, {0, 0, -2}};
+    placeCamera(programs.litDrawing(), camera);
+    OffscreenTarget target(320, 320);
+    setGlobalGlState();
+
+    // Dim enough that two overlapping pools stay below white.
+    const auto render = [&](std::vector<int> lit, glm::vec3 tint) {
+        for (const Shader* shader : programs.litDrawing()) {
+            for (const Spot& spot : {first, middle, last, tinting}) {
+                const std::string prefix = "spotLights[" + std::to_string(spot.index) + "]";
+                const bool on = std::find(lit.begin(), lit.end(), spot.index) != lit.end();
+                setVec3(shader, prefix + ".diffuse", glm::vec3(on ? 0.35f : 0.0f));
+                setVec3(shader, prefix + ".specular", glm::vec3(on ? 0.35f : 0.0f));
+                setVec3(shader, prefix + ".ambient", spot.index == tinting.index ? tint : glm::vec3(0.0f));
+            }
+        }
+        target.clear(0, 0, 0);
+        ground.draw(*game.shaderTerrain);
+        return target.pixels();
+    };
+    const float y = 0.02f;
+    const glm::vec3 overlap = (coneCentre(first, y) + coneCentre(last, y)) * 0.5f;
+    const glm::vec3 away(25, y, 20);
+
+    const glm::vec3 noTint(0.0f);
+    const std::vector<unsigned char> moonOnly = render({}, noTint);
+    const std::vector<unsigned char> firstOnly = render({first.index}, noTint);
+    const std::vector<unsigned char> lastOnly = render({last.index}, noTint);
+    const std::vector<unsigned char> tinted = render({}, {0.0f, 0.3f, 0.0f});
+    const std::vector<unsigned char> allCones = render({first.index, middle.index, last.index}, noTint);
+    target.savePng(kScreenshots + "/lit-ground-three-cones.png");
+
+    const Rgb dark = colourAt(target, moonOnly, camera, overlap);
+    const Rgb byFirst = colourAt(target, firstOnly, camera, overlap);
+    const Rgb byLast = colourAt(target, lastOnly, camera, overlap);
+    const Rgb byBoth = colourAt(target, allCones, camera, overlap);
+    EXPECT_GT(byFirst.brightest(), dark.brightest() + 20) << byFirst << " vs " << dark;
+    EXPECT_GT(byLast.brightest(), dark.brightest() + 20) << byLast << " vs " << dark;
+    const auto channel = [](const Rgb& c, int i) { return i == 0 ? c.r : i == 1 ? c.g : c.b; };
+    for (int i = 0; i < 3; ++i) {
+        const int base = channel(dark, i);
+        EXPECT_NEAR(channel(byBoth, i) - base, (channel(byFirst, i) - base) + (channel(byLast, i) - base), 4)
+            << byBoth << " = " << byFirst << " + " << byLast << " over " << dark;
+    }
+    const Rgb middlePool = colourAt(target, allCones, camera, coneCentre(middle, y));
+    EXPECT_GT(middlePool.brightest(),
+              colourAt(target, moonOnly, camera, coneCentre(middle, y)).brightest() + 20)
+        << middlePool;
+    // 21 degrees off the axis, near the rim of the 22-degree cone, the light still arrives.
+    const float rimTilt = glm::radians(50.0f - 21.0f);
+    const glm::vec3 rim = middle.position + glm::vec3(0.0f, -std::sin(rimTilt), std::cos(rimTilt)) *
+                                                ((middle.position.y - y) / std::sin(rimTilt));
+    const Rgb nearRim = colourAt(target, allCones, camera, rim);
+    EXPECT_GT(nearRim.brightest(), colourAt(target, moonOnly, camera, rim).brightest() + 6) << nearRim;
+    const Rgb plain = colourAt(target, moonOnly, camera, away);
+    const Rgb tint = colourAt(target, tinted, camera, away);
+    EXPECT_GT(tint.g, plain.g + 10) << tint << " vs " << plain;
+    EXPECT_NEAR(tint.r, plain.r, 1) << tint << " vs " << plain;
 }
