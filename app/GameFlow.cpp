@@ -195,16 +195,16 @@ namespace {
 // shown, a frame allocates nothing for them.
 class HudLineBuffer {
 public:
-    void clear() { used_ = 0; }
+    void clear() { used = 0; }
 
     // The next line at its place; the caller writes its text.
     std::string& add(float x, float y, float scale, glm::vec3 colour) {
-        if (used_ == lines_.size()) {
+        if (used == lines.size()) {
             // Room for the longest help line, so that a text that grows (a counter gaining a
             // digit) never needs new storage.
-            lines_.emplace_back().text.reserve(longestLine);
+            lines.emplace_back().text.reserve(longestLine);
         }
-        HudLine& line = lines_[used_++];
+        HudLine& line = lines[used++];
         line.x = x;
         line.y = y;
         line.scale = scale;
@@ -219,13 +219,13 @@ public:
         add(x, y, scale, colour).assign(text);
     }
 
-    std::vector<HudLine>::const_iterator begin() const { return lines_.begin(); }
-    std::vector<HudLine>::const_iterator end() const { return lines_.begin() + static_cast<long>(used_); }
+    std::vector<HudLine>::const_iterator begin() const { return lines.begin(); }
+    std::vector<HudLine>::const_iterator end() const { return lines.begin() + static_cast<long>(used); }
 
 private:
     static constexpr size_t longestLine = 80;
-    std::vector<HudLine> lines_;
-    size_t used_ = 0;
+    std::vector<HudLine> lines;
+    size_t used = 0;
 };
 
 HudLineBuffer hud;
@@ -235,7 +235,8 @@ void writeHudLines(unsigned triangles) {
     const float height = static_cast<float>(game.screenHeight);
     const float top = height - 72.0f;
     hud.clear();
-    hud.addFormatted(width - 150.0f, height - 60.0f, kCoinYellow, 1.0f, "%d/%d", game.coinsCollected, kCoinsNeeded);
+    hud.addFormatted(width - 150.0f, height - 60.0f, kCoinYellow, 1.0f, "%d/%d", game.coinsCollected,
+                     kCoinsNeeded);
     if (game.showHelp) {
         float y = top;
         for (const char* line : kHelp) {

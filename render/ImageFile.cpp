@@ -37,7 +37,7 @@ ImageFile::ImageFile(const std::string& path, int requiredChannels, int largestS
     std::FILE* file = openRegularFile(path, notRegular);
     if (!file) {
         if (notRegular) {
-            refusal_ = path + " is not a regular file";
+            refusal = path + " is not a regular file";
         }
         return;
     }
@@ -46,9 +46,9 @@ ImageFile::ImageFile(const std::string& path, int requiredChannels, int largestS
     int declaredChannels = 0;
     if (stbi_info_from_file(file, &declaredWidth, &declaredHeight, &declaredChannels)) {
         if (declaredWidth > largestSide || declaredHeight > largestSide) {
-            refusal_ = path + " is " + std::to_string(declaredWidth) + " x " +
-                       std::to_string(declaredHeight) + " pixels, more than the largest allowed, " +
-                       std::to_string(largestSide) + " x " + std::to_string(largestSide);
+            refusal = path + " is " + std::to_string(declaredWidth) + " x " + std::to_string(declaredHeight) +
+                      " pixels, more than the largest allowed, " + std::to_string(largestSide) + " x " +
+                      std::to_string(largestSide);
         } else {
             pixels = stbi_load_from_file(file, &width, &height, &channels, requiredChannels);
         }

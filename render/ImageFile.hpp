@@ -16,7 +16,7 @@ public:
     bool loaded() const { return pixels != nullptr; }
     // Why the file was not decoded, when it was refused before decoding (not a regular file,
     // larger than allowed); empty when it was decoded or the decoder itself gave up.
-    const std::string& refusal() const { return refusal_; }
+    const std::string& getRefusal() const { return refusal; }
 
     unsigned char* pixels = nullptr;
     int width = 0;
@@ -24,5 +24,5 @@ public:
     int channels = 0; // the file's own count, whatever was required
 
 private:
-    std::string refusal_;
+    std::string refusal;
 };

@@ -17,12 +17,12 @@ namespace {
 class MemberName {
 public:
     MemberName(const std::string& prefix, const char* member) {
-        std::snprintf(text_, sizeof text_, "%s%s", prefix.c_str(), member);
+        std::snprintf(text, sizeof text, "%s%s", prefix.c_str(), member);
     }
-    const char* c_str() const { return text_; }
+    const char* c_str() const { return text; }
 
 private:
-    char text_[64];
+    char text[64];
 };
 
 } // namespace

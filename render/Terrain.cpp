@@ -62,7 +62,7 @@ Terrain::Terrain(const TerrainFiles& files)
     : texturePaths{files.background, files.r, files.g, files.b, files.blendMap} {
     const ImageFile heightMap(files.heightMap, 3, kLargestHeightMap);
     if (!heightMap.loaded()) {
-        const std::string& refusal = heightMap.refusal();
+        const std::string& refusal = heightMap.getRefusal();
         exitAfterKeyPress(std::cerr,
                           refusal.empty() ? "Texture failed to load" : "Texture failed to load\n" + refusal);
     }

@@ -46,7 +46,7 @@ int largestSide(GLenum limit) {
 }
 
 std::string withRefusal(const char* message, const ImageFile& image) {
-    return image.refusal().empty() ? message : message + ("\n" + image.refusal());
+    return image.getRefusal().empty() ? message : message + ("\n" + image.getRefusal());
 }
 
 [[noreturn]] void failTextureLoad(const ImageFile& image) {

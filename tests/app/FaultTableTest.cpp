@@ -148,10 +148,10 @@ public:
         }
     }
 
-    fs::path root() const { return dir_.path; }
+    fs::path root() const { return dir.path; }
 
 private:
-    TempDir dir_;
+    TempDir dir;
 };
 
 // Runs the game from root/bin in a small window and asks its window to close for as long as
@@ -472,8 +472,8 @@ public:
             ++number;
         }
         const std::string name = ":" + std::to_string(number);
-        pid_ = fork();
-        if (pid_ == 0) {
+        pid = fork();
+        if (pid == 0) {
             const int nowhere = open("/dev/null", O_WRONLY);
             dup2(nowhere, STDOUT_FILENO);
             dup2(nowhere, STDERR_FILENO);
@@ -485,7 +485,7 @@ public:
         address.sun_family = AF_UNIX;
         const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(number);
         socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
-        for (int attempt = 0; attempt < 200 && pid_ > 0; ++attempt) {
+        for (int attempt = 0; attempt < 200 && pid > 0; ++attempt) {
             const int client = socket(AF_UNIX, SOCK_STREAM, 0);
             const bool listening =
                 connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
@@ -498,9 +498,9 @@ public:
         }
     }
     ~ServerWithoutGlx() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
         }
     }
     ServerWithoutGlx(const ServerWithoutGlx&) = delete;
@@ -509,7 +509,7 @@ public:
     std::string display; // empty when the server did not start
 
 private:
-    pid_t pid_ = -1;
+    pid_t pid = -1;
 };
 
 TEST(StartupFaults, GlfwGivesItsReasonOnTheLineAfterOurs) {

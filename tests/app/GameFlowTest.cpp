@@ -88,7 +88,7 @@ protected:
 
     // Steps one frame whose clock stands well past five seconds after the end of the game,
     // however long the frame that ended it took.
-    void stepPastTheEndMessage() { stepFrame(game.endTime + 5.5 - clock()); }
+    void stepPastTheEndMessage() { stepFrame(game.endTime + 5.5 - getClock()); }
 
     // Runs showEndOfGame with the clock set some seconds after the end. GLFW's clock runs on
     // while the frame draws, so the time it reads lies between the time set and the time after.
@@ -271,7 +271,7 @@ TEST_F(GameFlowTest, APlayerCaughtWithoutAnEyesTestLosesAndTheGameRestarts) {
     ASSERT_TRUE(game.player->caught);
     EXPECT_FALSE(game.detected);
     EXPECT_EQ(sirens(), 0);
-    EXPECT_GE(game.endTime, clock()) << "the game is lost in this step";
+    EXPECT_GE(game.endTime, getClock()) << "the game is lost in this step";
     EXPECT_LE(game.endTime, afterStep);
     expectEndScreen(detectedLines());
 

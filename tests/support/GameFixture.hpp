@@ -18,7 +18,7 @@ protected:
     void press(int key) { driver->press(key); }
     void release(int key) { driver->release(key); }
     void setClock(double seconds) { driver->setClock(seconds); }
-    double clock() const { return driver->clock(); }
+    double getClock() const { return driver->getClock(); }
 
     std::optional<GameDriver> driver;
 };

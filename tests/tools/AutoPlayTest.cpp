@@ -26,7 +26,7 @@ class AutoPlay : public GameFixture {
 protected:
     // The program runs on with the crate idle at the start until the clock reads `start`.
     void idleUntil(double start, double frame) {
-        while (driver->clock() + frame < start) {
+        while (driver->getClock() + frame < start) {
             driver->stepHeadless(1, frame);
         }
     }
@@ -51,11 +51,11 @@ protected:
         EXPECT_GT(end, 0.0);
         // GLFW's clock runs on a little past the time set, so the frames' readings lie just
         // after the set clock.
-        while (driver->clock() < end + 4.9) {
+        while (driver->getClock() < end + 4.9) {
             driver->stepHeadless(1, 1.0 / 30.0);
         }
         EXPECT_TRUE(game.won) << "the message stays five seconds";
-        while (game.won && driver->clock() < end + 5.5) {
+        while (game.won && driver->getClock() < end + 5.5) {
             driver->stepHeadless(1, 1.0 / 30.0);
         }
         EXPECT_FALSE(game.won) << "a new game five seconds after the win";

@@ -11,8 +11,6 @@ class Image {
 public:
     Image(int width, int height, glm::vec4 fill = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
 
-    int width() const { return w; }
-    int height() const { return h; }
     glm::vec4& at(int x, int y) { return pixels[static_cast<size_t>(y) * w + x]; }
     const glm::vec4& at(int x, int y) const { return pixels[static_cast<size_t>(y) * w + x]; }
     // Pixel access with wrap-around, for drawing over the edges of tileable textures.

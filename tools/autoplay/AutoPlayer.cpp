@@ -155,7 +155,7 @@ float AutoPlayer::stepLength() const {
 }
 
 void AutoPlayer::note(const std::string& text) {
-    result.log.push_back({driver.clock() - startClock, result.frames, text});
+    result.log.push_back({driver.getClock() - startClock, result.frames, text});
 }
 
 void AutoPlayer::face(float heading) {
@@ -317,12 +317,12 @@ void AutoPlayer::act(const Intent& intent) {
 
 PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame)()) {
     result = {};
-    startClock = driver.clock();
+    startClock = driver.getClock();
     note("starts at program time " + std::to_string(startClock) + " s, " +
          std::to_string(1.0 / frameSeconds) + " frames per second");
     int coins = game.coinsCollected;
     bool lookedAtLastFrame = false;
-    while (driver.clock() - startClock < timeLimit) {
+    while (driver.getClock() - startClock < timeLimit) {
         Player& player = *game.player;
         const glm::vec3 p = player.getPosition();
         Intent intent = plan();
@@ -401,7 +401,7 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
         if (game.coinsCollected > coins && game.player) {
             coins = game.coinsCollected;
             const glm::vec3 at = game.player->getPosition();
-            result.coins.push_back({at, driver.clock() - startClock});
+            result.coins.push_back({at, driver.getClock() - startClock});
             note("takes coin " + std::to_string(coins) + " of " + std::to_string(kCoinsNeeded) + " at " +
                  place(at));
             if (stopAfterCoins > 0 && coins >= stopAfterCoins) {
@@ -421,7 +421,7 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
         if (!game.player || game.detected || game.player->caught || game.player->hasDrowned()) {
             const glm::vec3 at = game.player ? game.player->getPosition() : glm::vec3(0.0f);
             std::ostringstream why;
-            why << "lost at " << place(at) << " after " << driver.clock() - startClock << " s (frame "
+            why << "lost at " << place(at) << " after " << driver.getClock() - startClock << " s (frame "
                 << result.frames << ", leg " << leg + 1 << " \"" << (leg < kLegs ? kRoute[leg].name : "end")
                 << "\"): ";
             int seenBy = -1;
@@ -465,6 +465,6 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
         driver.releaseMouse(GLFW_MOUSE_BUTTON_RIGHT);
         hiding = false;
     }
-    result.gameTime = driver.clock() - startClock;
+    result.gameTime = driver.getClock() - startClock;
     return result;
 }

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     GameDriver driver;
     const double frame = 1.0 / fps;
     // The program runs on with the crate idle at the start until the player takes over.
-    while (driver.clock() + frame < start) {
+    while (driver.getClock() + frame < start) {
         driver.stepHeadless(1, frame);
     }
     AutoPlayer player(driver, frame, !headless);

@@ -97,9 +97,9 @@ void* malloc(size_t size) {
     return __libc_malloc(size);
 }
 
-void* calloc(size_t count_, size_t size) {
+void* calloc(size_t number, size_t size) {
     count(false);
-    return __libc_calloc(count_, size);
+    return __libc_calloc(number, size);
 }
 
 void* realloc(void* pointer, size_t size) {

@@ -173,38 +173,37 @@ void releaseGeometry(GLuint& vertexArray, GLuint& vertexBuffer, GLuint& elementB
 } // namespace
 
 ReferenceFrame::ReferenceFrame() {
-    scene_ = locate<Program>(link(sceneVertex, sceneFragment));
-    depth_ = locate<Program>(link(depthVertex, depthFragment));
-    sky_ = locate<Program>(link(skyVertex, skyFragment));
-    sea_ = locate<Program>(link(seaVertex, seaFragment));
+    scene = locate<Program>(link(sceneVertex, sceneFragment));
+    depth = locate<Program>(link(depthVertex, depthFragment));
+    sky = locate<Program>(link(skyVertex, skyFragment));
+    sea = locate<Program>(link(seaVertex, seaFragment));
 
     // The game's projection, as its camera handed it to the model program.
     glGetUniformfv(game.shaderModel->program, glGetUniformLocation(game.shaderModel->program, "projection"),
-                   glm::value_ptr(projection_));
+                   glm::value_ptr(projection));
 
-    uploadIndexedVertices(game.terrain->getVertices(), game.terrain->getIndices(), terrain_.vertexArray,
-                          terrain_.vertexBuffer, terrain_.elementBuffer);
-    terrain_.indexCount = static_cast<GLsizei>(game.terrain->getIndices().size());
+    uploadIndexedVertices(game.terrain->getVertices(), game.terrain->getIndices(), terrain.vertexArray,
+                          terrain.vertexBuffer, terrain.elementBuffer);
+    terrain.indexCount = static_cast<GLsizei>(game.terrain->getIndices().size());
 
     std::vector<Vertex> discVertices;
     std::vector<unsigned int> discIndices;
     buildDisc(discVertices, discIndices);
-    uploadIndexedVertices(discVertices, discIndices, disc_.vertexArray, disc_.vertexBuffer,
-                          disc_.elementBuffer);
-    disc_.indexCount = static_cast<GLsizei>(discIndices.size());
+    uploadIndexedVertices(discVertices, discIndices, disc.vertexArray, disc.vertexBuffer, disc.elementBuffer);
+    disc.indexCount = static_cast<GLsizei>(discIndices.size());
 
     std::vector<Vertex> seaVertices;
     for (const glm::vec3& corner : game.water->getVertices()) {
         seaVertices.push_back({corner, glm::vec3(0.0f, 1.0f, 0.0f), glm::vec2(0.0f)});
     }
     const std::vector<unsigned int> seaIndices{0, 2, 1, 2, 3, 1};
-    uploadIndexedVertices(seaVertices, seaIndices, sea_quad_.vertexArray, sea_quad_.vertexBuffer,
-                          sea_quad_.elementBuffer);
-    sea_quad_.indexCount = 6;
+    uploadIndexedVertices(seaVertices, seaIndices, seaQuad.vertexArray, seaQuad.vertexBuffer,
+                          seaQuad.elementBuffer);
+    seaQuad.indexCount = 6;
 
     // The sky's own cube of 36 corners.
-    glGenVertexArrays(1, &skyArray_);
-    glBindVertexArray(skyArray_);
+    glGenVertexArrays(1, &skyArray);
+    glBindVertexArray(skyArray);
     glBindBuffer(GL_ARRAY_BUFFER, game.skybox->getVertexBuffer());
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
@@ -213,13 +212,13 @@ ReferenceFrame::ReferenceFrame() {
 }
 
 ReferenceFrame::~ReferenceFrame() {
-    for (const Program* program : {&scene_, &depth_, &sky_, &sea_}) {
+    for (const Program* program : {&scene, &depth, &sky, &sea}) {
         glDeleteProgram(program->name);
     }
-    for (Geometry* geometry : {&terrain_, &disc_, &sea_quad_}) {
+    for (Geometry* geometry : {&terrain, &disc, &seaQuad}) {
         releaseGeometry(geometry->vertexArray, geometry->vertexBuffer, geometry->elementBuffer);
     }
-    glDeleteVertexArrays(1, &skyArray_);
+    glDeleteVertexArrays(1, &skyArray);
 }
 
 void ReferenceFrame::drawModel(const Program& program, const Model* model, const glm::mat4& placement) const {
@@ -247,13 +246,13 @@ void ReferenceFrame::drawEntity(const Program& program, const Entity& entity) co
 
 void ReferenceFrame::drawPlatforms(const Program& program) const {
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(disc_.vertexArray);
+    glBindVertexArray(disc.vertexArray);
     for (const MovingPlatform* platform : {game.platformFerry, game.platformLift, game.platformSlide}) {
         if (platform) {
             const glm::mat4 placement = glm::rotate(glm::translate(glm::mat4(1.0f), platform->getPosition()),
                                                     platform->getAngle(), glm::vec3(0.0f, 1.0f, 0.0f));
             glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(placement));
-            glDrawElements(GL_TRIANGLES, disc_.indexCount, GL_UNSIGNED_INT, nullptr);
+            glDrawElements(GL_TRIANGLES, disc.indexCount, GL_UNSIGNED_INT, nullptr);
         }
     }
     glEnable(GL_CULL_FACE);
@@ -263,8 +262,8 @@ void ReferenceFrame::drawTerrain(const Program& program) const {
     const glm::mat4 placement = glm::translate(glm::mat4(1.0f), game.terrain->getPosition());
     glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(placement));
     glBindTexture(GL_TEXTURE_2D, game.terrain->getTextures()[0]);
-    glBindVertexArray(terrain_.vertexArray);
-    glDrawElements(GL_TRIANGLES, terrain_.indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(terrain.vertexArray);
+    glDrawElements(GL_TRIANGLES, terrain.indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 // The scene walk of a colour pass, in the game's order.
@@ -275,55 +274,55 @@ void ReferenceFrame::drawColourPass(GLuint frameBuffer, int width, int height, c
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
 
-    glUseProgram(scene_.name);
-    glUniformMatrix4fv(scene_.view, 1, GL_FALSE, glm::value_ptr(view));
-    glUniformMatrix4fv(scene_.projection, 1, GL_FALSE, glm::value_ptr(projection_));
-    glUniform4fv(scene_.clipPlane, 1, glm::value_ptr(clipPlane));
+    glUseProgram(scene.name);
+    glUniformMatrix4fv(scene.view, 1, GL_FALSE, glm::value_ptr(view));
+    glUniformMatrix4fv(scene.projection, 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform4fv(scene.clipPlane, 1, glm::value_ptr(clipPlane));
     for (const Entity* tree : game.trees) {
-        drawEntity(scene_, *tree);
+        drawEntity(scene, *tree);
     }
     if (game.player) {
         glDisable(GL_CULL_FACE);
-        drawEntity(scene_, *game.player->getLeftHand());
-        drawEntity(scene_, *game.player->getRightHand());
+        drawEntity(scene, *game.player->getLeftHand());
+        drawEntity(scene, *game.player->getRightHand());
         glEnable(GL_CULL_FACE);
-        drawEntity(scene_, *game.player);
+        drawEntity(scene, *game.player);
     }
-    drawTerrain(scene_);
+    drawTerrain(scene);
 
-    glUseProgram(sky_.name);
-    glUniformMatrix4fv(sky_.view, 1, GL_FALSE, glm::value_ptr(view));
-    glUniformMatrix4fv(sky_.projection, 1, GL_FALSE, glm::value_ptr(projection_));
+    glUseProgram(sky.name);
+    glUniformMatrix4fv(sky.view, 1, GL_FALSE, glm::value_ptr(view));
+    glUniformMatrix4fv(sky.projection, 1, GL_FALSE, glm::value_ptr(projection));
     glDepthFunc(GL_LEQUAL);
     glBindTexture(GL_TEXTURE_CUBE_MAP, game.skybox->getCubeMap());
-    glBindVertexArray(skyArray_);
+    glBindVertexArray(skyArray);
     glDrawArrays(GL_TRIANGLES, 0, 36);
     glDepthFunc(GL_LESS);
 
-    glUseProgram(scene_.name);
+    glUseProgram(scene.name);
     if (game.boat && game.coinsCollected == 10) {
-        drawEntity(scene_, *game.boat);
+        drawEntity(scene, *game.boat);
     }
-    drawPlatforms(scene_);
+    drawPlatforms(scene);
     for (const Entity* coin : game.coins) {
-        drawEntity(scene_, *coin);
+        drawEntity(scene, *coin);
     }
     for (const Eye* eye : game.eyes) {
-        drawEntity(scene_, *eye);
+        drawEntity(scene, *eye);
     }
     for (const Entity* patch : game.grass) {
-        drawEntity(scene_, *patch);
+        drawEntity(scene, *patch);
     }
 
     if (withSea) {
-        glUseProgram(sea_.name);
+        glUseProgram(sea.name);
         const glm::mat4 placement = glm::translate(glm::mat4(1.0f), game.water->getPosition());
-        glUniformMatrix4fv(sea_.model, 1, GL_FALSE, glm::value_ptr(placement));
-        glUniformMatrix4fv(sea_.view, 1, GL_FALSE, glm::value_ptr(view));
-        glUniformMatrix4fv(sea_.projection, 1, GL_FALSE, glm::value_ptr(projection_));
+        glUniformMatrix4fv(sea.model, 1, GL_FALSE, glm::value_ptr(placement));
+        glUniformMatrix4fv(sea.view, 1, GL_FALSE, glm::value_ptr(view));
+        glUniformMatrix4fv(sea.projection, 1, GL_FALSE, glm::value_ptr(projection));
         glBindTexture(GL_TEXTURE_2D, game.waterFrameBuffers->getReflectionTexture());
-        glBindVertexArray(sea_quad_.vertexArray);
-        glDrawElements(GL_TRIANGLES, sea_quad_.indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(seaQuad.vertexArray);
+        glDrawElements(GL_TRIANGLES, seaQuad.indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -337,28 +336,28 @@ void ReferenceFrame::drawShadowPass() {
     glViewport(0, 0, map.getWidth(), map.getHeight());
     glClear(GL_DEPTH_BUFFER_BIT);
     glCullFace(GL_FRONT);
-    glUseProgram(depth_.name);
-    glUniformMatrix4fv(depth_.view, 1, GL_FALSE, glm::value_ptr(map.getLightSpaceMatrix()));
+    glUseProgram(depth.name);
+    glUniformMatrix4fv(depth.view, 1, GL_FALSE, glm::value_ptr(map.getLightSpaceMatrix()));
     if (game.player) {
         glDisable(GL_CULL_FACE);
-        drawEntity(depth_, *game.player->getLeftHand());
-        drawEntity(depth_, *game.player->getRightHand());
+        drawEntity(depth, *game.player->getLeftHand());
+        drawEntity(depth, *game.player->getRightHand());
         glEnable(GL_CULL_FACE);
-        drawEntity(depth_, *game.player);
+        drawEntity(depth, *game.player);
     }
-    drawTerrain(depth_);
+    drawTerrain(depth);
     if (game.boat && game.coinsCollected == 10) {
-        drawEntity(depth_, *game.boat);
+        drawEntity(depth, *game.boat);
     }
-    drawPlatforms(depth_);
+    drawPlatforms(depth);
     for (const Entity* coin : game.coins) {
-        drawEntity(depth_, *coin);
+        drawEntity(depth, *coin);
     }
     for (const Entity* tree : game.trees) {
-        drawEntity(depth_, *tree);
+        drawEntity(depth, *tree);
     }
     for (const Eye* eye : game.eyes) {
-        drawEntity(depth_, *eye);
+        drawEntity(depth, *eye);
     }
     glBindVertexArray(0);
     glUseProgram(0);

@@ -47,13 +47,13 @@ private:
     void drawPlatforms(const Program& program) const;
     void drawTerrain(const Program& program) const;
 
-    Program scene_;
-    Program depth_;
-    Program sky_;
-    Program sea_;
-    Geometry terrain_;
-    Geometry disc_;
-    Geometry sea_quad_;
-    GLuint skyArray_ = 0;
-    glm::mat4 projection_{1.0f};
+    Program scene;
+    Program depth;
+    Program sky;
+    Program sea;
+    Geometry terrain;
+    Geometry disc;
+    Geometry seaQuad;
+    GLuint skyArray = 0;
+    glm::mat4 projection{1.0f};
 };

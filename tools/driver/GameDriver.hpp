@@ -13,7 +13,7 @@ public:
     // step counts from the game's own last frame, as in the program.
     GameDriver();
 
-    double clock() const { return now; }
+    double getClock() const { return now; }
     // Moves GLFW's clock; the next frame measures its length from the last frame it saw.
     void setClock(double seconds);
 

@@ -21,15 +21,15 @@ std::vector<std::string> readLines(const std::string& path) {
 
 class Assembler {
 public:
-    explicit Assembler(std::string folder) : folder_(std::move(folder)) {}
+    explicit Assembler(std::string folder) : folder(std::move(folder)) {}
 
-    // Appends `file` with its includes pasted; `file` becomes source string sources_.size().
+    // Appends `file` with its includes pasted; `file` becomes source string sources.size().
     void paste(const std::string& file, const std::string& includedFrom) {
-        const int number = static_cast<int>(sources_.size());
-        sources_.push_back(file);
+        const int number = static_cast<int>(sources.size());
+        sources.push_back(file);
         std::vector<std::string> lines;
         try {
-            lines = readLines(folder_ + "/" + file);
+            lines = readLines(folder + "/" + file);
         } catch (const ShaderAssemblyError& error) {
             throw ShaderAssemblyError(includedFrom.empty() ? error.what()
                                                            : includedFrom + ": " + error.what());
@@ -43,22 +43,22 @@ public:
             if (std::regex_match(line, match, includeLine)) {
                 const std::string included = match[1];
                 if (pasted(included)) {
-                    out_ << "// " << included << " is pasted above\n";
+                    out << "// " << included << " is pasted above\n";
                     continue;
                 }
-                out_ << "#line 1 " << sources_.size() << "\n";
+                out << "#line 1 " << sources.size() << "\n";
                 paste(included, where);
-                out_ << "#line " << i + 2 << " " << number << "\n";
+                out << "#line " << i + 2 << " " << number << "\n";
             } else if (std::regex_match(line, anyInclude)) {
                 throw ShaderAssemblyError(where + ": an include names its file in double quotes");
             } else {
-                out_ << line << "\n";
+                out << line << "\n";
             }
         }
     }
 
     bool pasted(const std::string& file) const {
-        for (const std::string& source : sources_) {
+        for (const std::string& source : sources) {
             if (source == file) {
                 return true;
             }
@@ -66,13 +66,13 @@ public:
         return false;
     }
 
-    const std::vector<std::string>& sources() const { return sources_; }
-    std::string text() const { return out_.str(); }
+    const std::vector<std::string>& getSources() const { return sources; }
+    std::string getText() const { return out.str(); }
 
 private:
-    std::string folder_;
-    std::vector<std::string> sources_;
-    std::ostringstream out_;
+    std::string folder;
+    std::vector<std::string> sources;
+    std::ostringstream out;
 };
 
 } // namespace
@@ -86,14 +86,14 @@ std::string assembleShader(const std::string& shaderFolder, const std::string& b
 
     Assembler assembler(shaderFolder);
     assembler.paste(body, "");
-    const std::string assembled = assembler.text();
+    const std::string assembled = assembler.getText();
 
     std::ostringstream out;
     out << bodyLines.front() << "\n";
     out << "// Assembled by the build from the files below; edit those, not this one.\n";
     out << "// Source strings in compile messages:";
-    for (std::size_t i = 0; i < assembler.sources().size(); ++i) {
-        out << (i == 0 ? " " : ", ") << i << " " << assembler.sources()[i];
+    for (std::size_t i = 0; i < assembler.getSources().size(); ++i) {
+        out << (i == 0 ? " " : ", ") << i << " " << assembler.getSources()[i];
     }
     out << "\n";
     for (const ShaderDefine& define : defines) {
