@@ -3,7 +3,6 @@
 #include "render/Vertex.hpp"
 
 #include <GL/glew.h>
-#include <assimp/types.h>
 
 #include <string>
 #include <vector>
@@ -13,7 +12,7 @@ class Shader;
 struct MeshTexture {
     GLuint id = 0;
     std::string kind; // "texture_diffuse" or "texture_specular"
-    aiString path;    // the file name as the material stores it
+    std::string path; // the file name as the material stores it
 };
 
 // One imported mesh in static GL buffers. It owns its vertex array, buffers and textures

@@ -42,6 +42,23 @@ std::vector<glm::vec3> averagedFaceNormals(const aiMesh* mesh) {
     return normals;
 }
 
+// Every texture of one kind that the material names, each loaded from the model's folder.
+std::vector<MeshTexture> loadMaterialTextures(const aiMaterial* material, aiTextureType type,
+                                              const std::string& kind, const std::string& directory) {
+    std::vector<MeshTexture> textures;
+    const unsigned int count = aiGetMaterialTextureCount(material, type);
+    for (unsigned int i = 0; i < count; ++i) {
+        aiString path;
+        aiGetMaterialTexture(material, type, i, &path);
+        MeshTexture texture;
+        texture.path = path.C_Str();
+        texture.id = loadTextureFromFile(texture.path, directory);
+        texture.kind = kind;
+        textures.push_back(texture);
+    }
+    return textures;
+}
+
 } // namespace
 
 Model::Model(const char* path, bool upNormals, bool cullFaces) : upNormals(upNormals), cullFaces(cullFaces) {
@@ -104,26 +121,12 @@ Mesh Model::processMesh(const aiMesh* mesh, const aiScene* scene) const {
     std::vector<MeshTexture> textures;
     if (mesh->mMaterialIndex < scene->mNumMaterials) {
         const aiMaterial* material = scene->mMaterials[mesh->mMaterialIndex];
-        textures = loadMaterialTextures(material, aiTextureType_DIFFUSE, "texture_diffuse");
+        textures = loadMaterialTextures(material, aiTextureType_DIFFUSE, "texture_diffuse", directory);
         std::vector<MeshTexture> specular =
-            loadMaterialTextures(material, aiTextureType_SPECULAR, "texture_specular");
+            loadMaterialTextures(material, aiTextureType_SPECULAR, "texture_specular", directory);
         textures.insert(textures.end(), specular.begin(), specular.end());
     }
     return Mesh(std::move(vertices), std::move(indices), std::move(textures));
-}
-
-std::vector<MeshTexture> Model::loadMaterialTextures(const aiMaterial* material, aiTextureType type,
-                                                     const std::string& kind) const {
-    std::vector<MeshTexture> textures;
-    const unsigned int count = aiGetMaterialTextureCount(material, type);
-    for (unsigned int i = 0; i < count; ++i) {
-        MeshTexture texture;
-        aiGetMaterialTexture(material, type, i, &texture.path);
-        texture.id = loadTextureFromFile(texture.path.C_Str(), directory);
-        texture.kind = kind;
-        textures.push_back(texture);
-    }
-    return textures;
 }
 
 unsigned int Model::draw(const Shader& shader) {

@@ -2,8 +2,6 @@
 
 #include "render/Mesh.hpp"
 
-#include <assimp/material.h>
-
 #include <string>
 #include <vector>
 
@@ -43,7 +41,5 @@ private:
     void load(const std::string& path);
     void processNode(const aiNode* node, const aiScene* scene);
     Mesh processMesh(const aiMesh* mesh, const aiScene* scene) const;
-    std::vector<MeshTexture> loadMaterialTextures(const aiMaterial* material, aiTextureType type,
-                                                  const std::string& kind) const;
     unsigned int drawMeshes(const Shader& shader, bool lines);
 };

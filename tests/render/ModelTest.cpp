@@ -139,9 +139,9 @@ TEST(Model, MaterialTexturesLoadDiffuseThenSpecularFromTheModelsDirectory) {
     const Mesh& mesh = model.meshes[0];
     ASSERT_EQ(mesh.textures.size(), 2u);
     EXPECT_EQ(mesh.textures[0].kind, "texture_diffuse");
-    EXPECT_STREQ(mesh.textures[0].path.C_Str(), "colour.png");
+    EXPECT_EQ(mesh.textures[0].path, "colour.png");
     EXPECT_EQ(mesh.textures[1].kind, "texture_specular");
-    EXPECT_STREQ(mesh.textures[1].path.C_Str(), "shine.png");
+    EXPECT_EQ(mesh.textures[1].path, "shine.png");
     EXPECT_TRUE(glIsTexture(mesh.textures[0].id));
 
     ASSERT_EQ(mesh.vertices.size(), 6u) << "the importer keeps one vertex per face corner";
@@ -162,9 +162,9 @@ TEST(Model, SamplersAreNumberedPerKindOnConsecutiveUnits) {
     writePng(dir, "b.png", 0, 255, 0);
     writePng(dir, "s.png", 0, 0, 255);
     std::vector<MeshTexture> textures(3);
-    textures[0] = {loadTextureFromFile("a.png", dir.path), "texture_diffuse", aiString("a.png")};
-    textures[1] = {loadTextureFromFile("b.png", dir.path), "texture_diffuse", aiString("b.png")};
-    textures[2] = {loadTextureFromFile("s.png", dir.path), "texture_specular", aiString("s.png")};
+    textures[0] = {loadTextureFromFile("a.png", dir.path), "texture_diffuse", "a.png"};
+    textures[1] = {loadTextureFromFile("b.png", dir.path), "texture_diffuse", "b.png"};
+    textures[2] = {loadTextureFromFile("s.png", dir.path), "texture_specular", "s.png"};
     const std::vector<Vertex> vertices = {
         {{0, 0, 0}, {0, 0, 1}, {0, 0}}, {{1, 0, 0}, {0, 0, 1}, {1, 0}}, {{0, 1, 0}, {0, 0, 1}, {0, 1}}};
     Mesh mesh(vertices, {0, 1, 2}, textures);
