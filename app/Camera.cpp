@@ -3,6 +3,7 @@
 #include "app/GameState.hpp"
 #include "render/Frustum.hpp"
 #include "render/Shader.hpp"
+#include "world/Angles.hpp"
 #include "world/Player.hpp"
 
 #include <GL/glew.h>
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr float pi = 3.14159265358979f;
-constexpr float degreesToRadians = Entity::degreesToRadians;
-constexpr float radiansToDegrees = Entity::radiansToDegrees;
 
 constexpr float fieldOfView = 70.0f;
 constexpr float nearPlane = 0.1f;
@@ -53,7 +52,7 @@ void Camera::update() {
     }
     pitch = std::clamp(pitch, -89.0f, 0.0f);
 
-    const float pitchRadians = pitch * degreesToRadians;
+    const float pitchRadians = pitch * kDegreesToRadians;
     const float vertical = std::sin(pitchRadians) * distance;
     const float horizontal = std::cos(pitchRadians) * distance;
     follow(horizontal, vertical);
@@ -65,16 +64,16 @@ void Camera::follow(float horizontal, float vertical) {
     if (!player) {
         return;
     }
-    const float theta = player->getRotation().y * degreesToRadians + orbitAngle;
+    const float theta = player->getRotation().y * kDegreesToRadians + orbitAngle;
     const glm::vec3 target = player->getPosition();
     position = glm::vec3(target.x + std::sin(theta) * horizontal, target.y - vertical + 2.0f,
                          target.z + std::cos(theta) * horizontal);
-    yaw = 270.0f - theta * radiansToDegrees;
+    yaw = 270.0f - theta * kRadiansToDegrees;
 }
 
 void Camera::updateVectors() {
-    const float yawRadians = yaw * degreesToRadians;
-    const float pitchRadians = pitch * degreesToRadians;
+    const float yawRadians = yaw * kDegreesToRadians;
+    const float pitchRadians = pitch * kDegreesToRadians;
     front = glm::normalize(glm::vec3(std::cos(yawRadians) * std::cos(pitchRadians), std::sin(pitchRadians),
                                      std::sin(yawRadians) * std::cos(pitchRadians)));
     right = glm::normalize(glm::cross(front, worldUp));

@@ -5,6 +5,7 @@
 #include "audio/SoundSystem.hpp"
 #include "render/SpotLight.hpp"
 #include "render/Text2D.hpp"
+#include "world/Angles.hpp"
 #include "world/Entity.hpp"
 #include "world/Eye.hpp"
 #include "world/IslandPlaces.hpp"
@@ -122,7 +123,7 @@ void collectCoins() {
 bool isInCone(glm::vec3 apex, const SpotLight& light, glm::vec3 point) {
     const glm::vec3 towardsPoint = glm::normalize(point - apex);
     const glm::vec3 axis = glm::normalize(light.direction);
-    return glm::dot(axis, towardsPoint) >= std::cos(light.outerAngle * Entity::degreesToRadians);
+    return glm::dot(axis, towardsPoint) >= std::cos(light.outerAngle * kDegreesToRadians);
 }
 
 void checkEyes() {

@@ -1,13 +1,14 @@
 #include "render/DirectionalLight.hpp"
 
 #include "render/LightSlots.hpp"
+#include "world/Angles.hpp"
 
 int DirectionalLight::count = 0;
 
 DirectionalLight::DirectionalLight(glm::vec3 position, glm::vec3 rotationDegrees, glm::vec3 ambient,
                                    glm::vec3 diffuse, glm::vec3 specular, glm::vec3 baseDirection)
     : Light(position, ambient, diffuse, specular), baseDirection(baseDirection) {
-    rotation = rotationDegrees * degreesToRadians;
+    rotation = rotationDegrees * kDegreesToRadians;
     direction = directionFromRotation(rotation, baseDirection);
     takeIndex("directionalLights[", count, directionalLightSlots);
     upload();
@@ -26,12 +27,12 @@ void DirectionalLight::sendMembers(GLuint program) const {
 }
 
 void DirectionalLight::setRotation(glm::vec3 degrees) {
-    rotation = degrees * degreesToRadians;
+    rotation = degrees * kDegreesToRadians;
     setDirection(directionFromRotation(rotation, baseDirection));
 }
 
 void DirectionalLight::rotate(glm::vec3 degrees, float factor) {
-    rotation += degrees * degreesToRadians * factor;
+    rotation += degrees * kDegreesToRadians * factor;
     setDirection(directionFromRotation(rotation, baseDirection));
 }
 

@@ -51,8 +51,6 @@ public:
     std::vector<Shader*>* shaders;
     std::string uniformPrefix;
 
-    static constexpr float degreesToRadians = 0.017453292f;
-
 protected:
     Light(glm::vec3 position, glm::vec3 ambient, glm::vec3 diffuse, glm::vec3 specular);
 

@@ -1,6 +1,7 @@
 #include "render/SpotLight.hpp"
 
 #include "render/LightSlots.hpp"
+#include "world/Angles.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,7 @@ int SpotLight::count = 0;
 namespace {
 
 float cosineOf(float degrees) {
-    return std::cos(degrees * Light::degreesToRadians);
+    return std::cos(degrees * kDegreesToRadians);
 }
 
 } // namespace
@@ -23,7 +24,7 @@ SpotLight::SpotLight(glm::vec3 position, glm::vec3 rotationDegrees, glm::vec3 am
     this->constant = constant;
     this->linear = linear;
     this->quadratic = quadratic;
-    rotation = rotationDegrees * degreesToRadians;
+    rotation = rotationDegrees * kDegreesToRadians;
     direction = directionFromRotation(rotation, baseDirection);
     takeIndex("spotLights[", count, spotLightSlots);
     upload();
@@ -45,12 +46,12 @@ void SpotLight::sendMembers(GLuint program) const {
 }
 
 void SpotLight::setRotation(glm::vec3 degrees) {
-    rotation = degrees * degreesToRadians;
+    rotation = degrees * kDegreesToRadians;
     setDirection(directionFromRotation(rotation, baseDirection));
 }
 
 void SpotLight::rotate(glm::vec3 degrees, float factor) {
-    rotation += degrees * degreesToRadians * factor;
+    rotation += degrees * kDegreesToRadians * factor;
     setDirection(directionFromRotation(rotation, baseDirection));
 }
 

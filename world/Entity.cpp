@@ -4,6 +4,7 @@
 #include "render/Model.hpp"
 #include "render/Shader.hpp"
 #include "render/Terrain.hpp"
+#include "world/Angles.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -31,13 +32,13 @@ unsigned int drawPlaced(Model* model, const glm::mat4& modelMatrix, const Shader
 
 Entity::Entity(Model* model, glm::vec3 rotationDegrees, glm::vec3 scale, float x, float z)
     : model(model), position(x, Terrain::getInstance()->heightAt(x, z), z),
-      rotation(rotationDegrees * degreesToRadians), scale(scale) {
+      rotation(rotationDegrees * kDegreesToRadians), scale(scale) {
     updateModelMatrix();
     ++game.objectsTotal;
 }
 
 Entity::Entity(Model* model, glm::vec3 position, glm::vec3 rotationDegrees, glm::vec3 scale)
-    : model(model), position(position), rotation(rotationDegrees * degreesToRadians), scale(scale) {
+    : model(model), position(position), rotation(rotationDegrees * kDegreesToRadians), scale(scale) {
     updateModelMatrix();
     ++game.objectsTotal;
 }
@@ -65,7 +66,7 @@ glm::vec3 Entity::getPosition() const {
 }
 
 glm::vec3 Entity::getRotation() const {
-    return rotation * radiansToDegrees;
+    return rotation * kRadiansToDegrees;
 }
 
 glm::vec3 Entity::getScale() const {
@@ -77,7 +78,7 @@ void Entity::setPosition(glm::vec3 newPosition) {
 }
 
 void Entity::setRotation(glm::vec3 degrees) {
-    rotation = degrees * degreesToRadians;
+    rotation = degrees * kDegreesToRadians;
 }
 
 void Entity::setScale(glm::vec3 newScale) {
@@ -89,7 +90,7 @@ void Entity::translate(glm::vec3 velocity, float factor) {
 }
 
 void Entity::rotate(glm::vec3 degreesPerUnit, float factor) {
-    rotation += degreesPerUnit * factor * degreesToRadians;
+    rotation += degreesPerUnit * factor * kDegreesToRadians;
 }
 
 void Entity::grow(glm::vec3 rate, float factor) {

@@ -41,9 +41,6 @@ public:
     Model* getModel() const { return model; }
     const glm::mat4& getModelMatrix() const { return modelMatrix; }
 
-    static constexpr float degreesToRadians = 0.017453292f;
-    static constexpr float radiansToDegrees = 57.29578f;
-
 protected:
     Model* model;
     glm::mat4 modelMatrix{1.0f};

@@ -5,6 +5,7 @@
 #include "render/Shader.hpp"
 #include "render/Terrain.hpp"
 #include "render/TextureLoading.hpp"
+#include "world/Angles.hpp"
 #include "world/Entity.hpp"
 #include "world/Player.hpp"
 
@@ -85,7 +86,7 @@ void MovingPlatform::update() {
     const double fromStart = outwards ? travelled : roundTrip - travelled;
     position[axis] = static_cast<float>(start + away * fromStart);
     movingForward = outwards == startsLow;
-    const float turn = spinSpeed * game.deltaTime * Entity::degreesToRadians;
+    const float turn = spinSpeed * game.deltaTime * kDegreesToRadians;
     angle += turn;
 
     if (!player || !carries(*player)) {
@@ -97,7 +98,7 @@ void MovingPlatform::update() {
     player->verticalSpeed = 0.0f;
     const glm::vec3 fromCentre(playerBefore.x - centreBefore.x, 0.0f, playerBefore.z - centreBefore.z);
     const glm::vec3 turned = glm::vec3(glm::rotate(glm::mat4(1.0f), turn, kUp) * glm::vec4(fromCentre, 0.0f));
-    player->rotate(glm::vec3(0.0f, turn * Entity::radiansToDegrees, 0.0f), 1.0f);
+    player->rotate(glm::vec3(0.0f, turn * kRadiansToDegrees, 0.0f), 1.0f);
     player->setPosition(position + turned);
 }
 

@@ -4,6 +4,7 @@
 #include "render/GlState.hpp"
 #include "render/Model.hpp"
 #include "render/Terrain.hpp"
+#include "world/Angles.hpp"
 
 #include <GL/glew.h>
 
@@ -97,7 +98,7 @@ void Player::grow(glm::vec3 rate, float factor) {
 
 void Player::placeHands() {
     const glm::vec3 body = getPosition() + glm::vec3(0.0f, handHeight, 0.0f);
-    const float yaw = getRotation().y * degreesToRadians;
+    const float yaw = getRotation().y * kDegreesToRadians;
     const glm::vec3 leftSide(std::cos(yaw), 0.0f, -std::sin(yaw));
     leftHand->setPosition(body + leftSide);
     rightHand->setPosition(body - leftSide);
@@ -111,7 +112,7 @@ void Player::move(MoveDirection direction) {
         caught = true;
         return;
     }
-    const float yaw = getRotation().y * degreesToRadians;
+    const float yaw = getRotation().y * kDegreesToRadians;
     const float step = game.playerSpeed * game.deltaTime;
     const float side = yaw + quarterTurn;
     switch (direction) {
@@ -144,7 +145,7 @@ void Player::turn(float dx) {
     if (inCone) {
         caught = true; // turning in the light gives the player away, but the turn still happens
     }
-    rotate(glm::vec3(0.0f, -dx * radiansToDegrees * 0.001f, 0.0f), 1.0f);
+    rotate(glm::vec3(0.0f, -dx * kRadiansToDegrees * 0.001f, 0.0f), 1.0f);
 }
 
 void Player::applyGravity() {
@@ -165,7 +166,7 @@ void Player::update() {
     if (static_cast<double>(getPosition().y) < static_cast<double>(getScale().y) * seaThreshold) {
         drowned = true;
     }
-    const float yaw = getRotation().y * degreesToRadians;
+    const float yaw = getRotation().y * kDegreesToRadians;
     const float slide = std::min(game.deltaTime, 3.0f);
     const float handSize = leftHand->getScale().x;
     if (!hiding && handSize < handScale) {

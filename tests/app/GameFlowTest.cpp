@@ -13,6 +13,7 @@
 
 #include "tests/support/GameFixture.hpp"
 #include "tests/support/OffscreenTarget.hpp"
+#include "world/Angles.hpp"
 
 #include <GLFW/glfw3.h>
 #include <SDL2/SDL_mixer.h>
@@ -180,7 +181,7 @@ TEST_F(GameFlowTest, TheConeReachesAnyDistanceUpToItsOuterAngle) {
     for (const float distance : {1.0f, 50.0f, 1000.0f}) {
         for (const auto& [degrees, inside] :
              {std::pair{0.0f, true}, {21.9f, true}, {22.1f, false}, {90.0f, false}}) {
-            const float a = degrees * Entity::degreesToRadians;
+            const float a = degrees * kDegreesToRadians;
             const glm::vec3 point = apex + distance * glm::vec3(std::sin(a), -std::cos(a), 0.0f);
             EXPECT_EQ(isInCone(apex, eye->getLight(), point), inside)
                 << degrees << " degrees at " << distance;
