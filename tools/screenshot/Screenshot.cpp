@@ -3,15 +3,8 @@
 //
 //   umbra-screenshot <scenario> <output.png> [width height]
 //
-// Scenarios: behind (the start, behind the crate), hide (hiding and looking around),
-// wireframe (F3), walk (a few steps and a jump), showcase (one of every model near the start,
-// seen from above), eyes (the cone of the eye on the tree west of the start, on open ground),
-// platform (the crate riding the lift near the start, the slide beside it), sea (the bay ahead
-// of the start, seen from its shore), moon (the open sea and the sky towards the moon, from the
-// west coast), help (F1), stats (F6, F7, F8: frame rate, triangles, objects), status (a switch's
-// message), won (ten coins at the boat), lost (seen by an eye), drowned (in the sea), shadows
-// (the crate and a tree casting their shadows, seen across the light). Run it from bin/, where
-// the game's asset paths resolve.
+// Without arguments it lists the scenarios. Run it from bin/, where the game's asset paths
+// resolve.
 
 #include "app/Camera.hpp"
 #include "app/GameState.hpp"
@@ -20,6 +13,7 @@
 #include "render/Terrain.hpp"
 #include "render/Water.hpp"
 #include "tools/driver/GameDriver.hpp"
+#include "world/Angles.hpp"
 #include "world/Entity.hpp"
 #include "world/Eye.hpp"
 #include "world/IslandPlaces.hpp"
@@ -31,6 +25,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iomanip>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -90,7 +85,7 @@ void placeOnTheLift() {
 // Walks the player from a point on land along a heading until the ground would drop below the
 // given height above the sea (negative: wading), facing along the line, and sets the camera.
 void standAtShore(float x, float z, float headingDegrees, float aboveSea, float pitch, float distance) {
-    const float heading = headingDegrees * 0.017453292f;
+    const float heading = headingDegrees * kDegreesToRadians;
     const float dx = std::sin(heading);
     const float dz = std::cos(heading);
     const float dry = game.water->getHeight() + aboveSea;
@@ -104,6 +99,13 @@ void standAtShore(float x, float z, float headingDegrees, float aboveSea, float 
     game.camera->distance = distance;
 }
 
+// Ten coins collected and the crate beside the boat.
+void placeWinnerAtTheBoat() {
+    game.coinsCollected = 10;
+    const glm::vec3 boat = game.boat->getPosition();
+    game.player->setPosition(glm::vec3(boat.x + 6.0f, game.terrain->heightAt(boat.x + 6.0f, boat.z), boat.z));
+}
+
 // The shadows fall towards -x and -z; the camera looks across them, along (-1, 0, 1), so
 // they stretch to the right of the crate and of a tree standing ahead.
 void placeShadowCasters() {
@@ -111,6 +113,80 @@ void placeShadowCasters() {
     game.trees.push_back(standOnGround(game.modelTree, -7.0f, -126.0f, 0.0f, 18.0f, 0.0f));
     game.camera->distance = 12.0f;
     game.camera->pitch = -30.0f;
+}
+
+// One picture the tool can take: what is set up after start-up, and how many frames run before
+// the picture is read.
+struct Scenario {
+    const char* name;
+    const char* shows;
+    void (*setUp)(GameDriver& driver);
+    int frames;
+};
+
+const Scenario kScenarios[] = {
+    {"behind", "the start, behind the crate", [](GameDriver&) {}, 2},
+    {"hide", "hiding and looking around",
+     [](GameDriver& driver) {
+         driver.pressMouse(GLFW_MOUSE_BUTTON_RIGHT);
+         for (int i = 1; i <= 8; ++i) {
+             driver.moveCursor(400.0 + i * 150.0, 300.0 - i * 8.0);
+             driver.step(1);
+         }
+     },
+     2},
+    {"wireframe", "F3", [](GameDriver& driver) { driver.tap(GLFW_KEY_F3); }, 2},
+    {"walk", "a few steps and a jump",
+     [](GameDriver& driver) {
+         driver.press(GLFW_KEY_W);
+         driver.step(12);
+         driver.press(GLFW_KEY_SPACE);
+         driver.step(3);
+         driver.release(GLFW_KEY_SPACE);
+         driver.release(GLFW_KEY_W);
+     },
+     2},
+    {"showcase", "one of every model near the start, seen from above", [](GameDriver&) { placeShowcase(); },
+     2},
+    {"eyes", "the cone of the eye on the tree west of the start, on open ground",
+     [](GameDriver&) { placeNearTheCones(); }, 2},
+    // Ten frames more than the others: the lift carries the crate a little way.
+    {"platform", "the crate riding the lift near the start, the slide beside it",
+     [](GameDriver&) { placeOnTheLift(); }, 12},
+    {"sea", "the bay ahead of the start, seen from its shore",
+     [](GameDriver&) { standAtShore(0.0f, -120.0f, 0.0f, 0.5f, -14.0f, 9.0f); }, 2},
+    {"moon", "the open sea and the sky towards the moon, from the west coast",
+     [](GameDriver&) { standAtShore(-150.0f, -60.0f, -90.0f, -1.0f, -8.0f, 7.0f); }, 2},
+    {"help", "F1", [](GameDriver& driver) { driver.tap(GLFW_KEY_F1); }, 2},
+    {"stats", "F6, F7, F8: frame rate, triangles, objects",
+     [](GameDriver& driver) {
+         driver.tap(GLFW_KEY_F6);
+         driver.tap(GLFW_KEY_F7);
+         driver.tap(GLFW_KEY_F8);
+     },
+     2},
+    {"status", "a switch's message", [](GameDriver& driver) { driver.tap(GLFW_KEY_F10); }, 2},
+    {"won", "ten coins at the boat", [](GameDriver&) { placeWinnerAtTheBoat(); }, 2},
+    {"lost", "seen by an eye", [](GameDriver&) { placeInTheCone(*game.eyes.at(6)); }, 2},
+    {"drowned", "in the sea", [](GameDriver&) { game.player->drowned = true; }, 2},
+    {"shadows", "the crate and a tree casting their shadows, seen across the light",
+     [](GameDriver&) { placeShadowCasters(); }, 2},
+};
+
+const Scenario* findScenario(const std::string& name) {
+    for (const Scenario& scenario : kScenarios) {
+        if (name == scenario.name) {
+            return &scenario;
+        }
+    }
+    return nullptr;
+}
+
+void printUsage(std::ostream& out) {
+    out << "usage: umbra-screenshot <scenario> <output.png> [width height]\nscenarios:\n";
+    for (const Scenario& scenario : kScenarios) {
+        out << "  " << std::left << std::setw(11) << scenario.name << scenario.shows << "\n";
+    }
 }
 
 bool savePng(const std::string& path, int width, int height) {
@@ -125,13 +201,14 @@ bool savePng(const std::string& path, int width, int height) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: umbra-screenshot "
-                     "<behind|hide|wireframe|walk|showcase|eyes|platform|sea|moon|help|stats|status|won|lost|"
-                     "drowned|shadows> <output.png> [width height]\n";
+    const Scenario* scenario = argc >= 3 ? findScenario(argv[1]) : nullptr;
+    if (scenario == nullptr) {
+        if (argc >= 3) {
+            std::cerr << "unknown scenario " << argv[1] << "\n";
+        }
+        printUsage(std::cerr);
         return 2;
     }
-    const std::string scenario = argv[1];
     game.screenWidth = argc > 4 ? std::atoi(argv[3]) : 960;
     game.screenHeight = argc > 4 ? std::atoi(argv[4]) : 540;
     game.fullscreen = false;
@@ -141,58 +218,8 @@ int main(int argc, char** argv) {
     GameDriver driver;
     driver.setClock(1.0);
     driver.step(2);
-
-    if (scenario == "hide") {
-        driver.pressMouse(GLFW_MOUSE_BUTTON_RIGHT);
-        for (int i = 1; i <= 8; ++i) {
-            driver.moveCursor(400.0 + i * 150.0, 300.0 - i * 8.0);
-            driver.step(1);
-        }
-    } else if (scenario == "wireframe") {
-        driver.tap(GLFW_KEY_F3);
-    } else if (scenario == "walk") {
-        driver.press(GLFW_KEY_W);
-        driver.step(12);
-        driver.press(GLFW_KEY_SPACE);
-        driver.step(3);
-        driver.release(GLFW_KEY_SPACE);
-        driver.release(GLFW_KEY_W);
-    } else if (scenario == "showcase") {
-        placeShowcase();
-    } else if (scenario == "eyes") {
-        placeNearTheCones();
-    } else if (scenario == "platform") {
-        placeOnTheLift();
-        driver.step(10);
-    } else if (scenario == "sea") {
-        standAtShore(0.0f, -120.0f, 0.0f, 0.5f, -14.0f, 9.0f);
-    } else if (scenario == "moon") {
-        standAtShore(-150.0f, -60.0f, -90.0f, -1.0f, -8.0f, 7.0f);
-    } else if (scenario == "help") {
-        driver.tap(GLFW_KEY_F1);
-    } else if (scenario == "stats") {
-        driver.tap(GLFW_KEY_F6);
-        driver.tap(GLFW_KEY_F7);
-        driver.tap(GLFW_KEY_F8);
-    } else if (scenario == "status") {
-        driver.tap(GLFW_KEY_F10);
-    } else if (scenario == "won") {
-        game.coinsCollected = 10;
-        const glm::vec3 boat = game.boat->getPosition();
-        game.player->setPosition(
-            glm::vec3(boat.x + 6.0f, game.terrain->heightAt(boat.x + 6.0f, boat.z), boat.z));
-    } else if (scenario == "lost") {
-        placeInTheCone(*game.eyes.at(6));
-    } else if (scenario == "drowned") {
-        game.player->drowned = true;
-    } else if (scenario == "shadows") {
-        placeShadowCasters();
-    } else if (scenario != "behind") {
-        std::cerr << "unknown scenario " << scenario << "\n";
-        shutdown();
-        return 2;
-    }
-    driver.step(2);
+    scenario->setUp(driver);
+    driver.step(scenario->frames);
 
     const bool saved = savePng(argv[2], game.screenWidth, game.screenHeight);
     shutdown();
