@@ -231,7 +231,7 @@ private:
 
 HudLineBuffer hud;
 
-void writeHudLines(unsigned triangles) {
+void writeHudLines(unsigned int triangles) {
     const float width = static_cast<float>(game.screenWidth);
     const float height = static_cast<float>(game.screenHeight);
     const float top = height - 72.0f;
@@ -265,12 +265,12 @@ void writeHudLines(unsigned triangles) {
 
 } // namespace
 
-std::vector<HudLine> hudLines(unsigned triangles) {
+std::vector<HudLine> hudLines(unsigned int triangles) {
     writeHudLines(triangles);
     return std::vector<HudLine>(hud.begin(), hud.end());
 }
 
-void drawHud(unsigned triangles) {
+void drawHud(unsigned int triangles) {
     writeHudLines(triangles);
     for (const HudLine& line : hud) {
         drawLine(line);

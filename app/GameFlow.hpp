@@ -34,9 +34,9 @@ struct HudLine {
 };
 
 // The lines of the HUD in drawing order: coin counter, help, status message, statistics.
-std::vector<HudLine> hudLines(unsigned triangles);
+std::vector<HudLine> hudLines(unsigned int triangles);
 // Draws the HUD; triangles is the screen pass's count.
-void drawHud(unsigned triangles);
+void drawHud(unsigned int triangles);
 // The end messages a frame shows, decided by the end-of-game rules before a restart clears
 // the state they come from.
 struct EndOfGameMessages {

@@ -46,7 +46,7 @@ private:
     void upload();
     void useWithModelMatrix(const Shader& shader);
     void drawIndices(GLenum primitive) const;
-    unsigned int triangleCount() const { return static_cast<unsigned>(indices.size() / 3); }
+    unsigned int triangleCount() const { return static_cast<unsigned int>(indices.size() / 3); }
 
     float lowerBound = 0.0f;
     float upperBound = 0.0f;

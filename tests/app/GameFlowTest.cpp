@@ -142,7 +142,7 @@ TEST_F(GameFlowTest, TheTenthCoinBringsTheBoatAndTheBoatWinsWithinTwelveAtAnyHei
     }
     game.coins.resize(1);
     game.coins[0]->setPosition(playerPosition() + glm::vec3(1.0f, 0.0f, 0.0f));
-    const unsigned before = drawScene();
+    const unsigned int before = drawScene();
 
     stepFrame();
     EXPECT_EQ(game.coinsCollected, 10);

@@ -267,7 +267,7 @@ TEST_F(PlayerTest, DrawCountsBoxAndHandsAndKeepsTheCullingState) {
     const Model hand("../models/hand/Hand.obj", false, true);
     ASSERT_GT(hand.triangleCount(), 0u);
     ASSERT_GT(game.modelBox->triangleCount(), 0u);
-    const unsigned expected = game.modelBox->triangleCount() + 2 * hand.triangleCount();
+    const unsigned int expected = game.modelBox->triangleCount() + 2 * hand.triangleCount();
 
     for (GLenum face : {GL_BACK, GL_FRONT}) {
         glEnable(GL_CULL_FACE);
