@@ -8,3 +8,7 @@
 constexpr int directionalLightSlots = 1;
 constexpr int pointLightSlots = 2;
 constexpr int spotLightSlots = 11;
+
+// The lit programs keep one bit per spot light in an int while they pick the cones that reach
+// a fragment.
+static_assert(spotLightSlots <= 31, "one bit per spot light in a GLSL int");

@@ -77,9 +77,9 @@ bool mayReach(SpotLight light)
 }
 
 // n: unit normal facing the viewer, v: unit vector towards the camera. A light adds no direct
-// light to a surface turned away from it, and a spot light none outside its cone; such pixels
-// skip the rest of that light's work (the moon's shadow taps, the highlights). Most pixels lie
-// outside most of the eyes' cones.
+// light to a surface turned away from it, and a spot light none outside its cone; on a graphics
+// card such pixels skip the rest of that light's work (the moon's shadow taps, the highlights).
+// Most pixels lie outside most of the eyes' cones.
 vec3 shade(vec3 albedo, vec3 specularColour, vec3 n, vec3 v, float shine)
 {
     vec3 colour = vec3(0.0);
