@@ -63,27 +63,22 @@ const char* const kHelp[] = {
     "Arguments: width(int), height(int), title(string), fps(int), fullscreen(0/1)",
 };
 
-void drawLine(const HudLine& line) {
+void drawText(const std::string& text, float x, float y, float scale, glm::vec3 colour) {
     if (game.text) {
-        game.text->renderText(line.text, line.x, line.y, line.scale, line.colour);
+        game.text->renderText(text, x, y, scale, colour);
     }
 }
 
-// The end messages show every frame until the restart; their text goes through storage that is
-// kept, so that those frames allocate nothing either.
-void drawMessage(const char* text, float x, float y, float scale, glm::vec3 colour) {
-    static HudLine line = [] {
-        HudLine kept{};
-        kept.text.reserve(64);
-        return kept;
-    }();
-    line.text.assign(text);
-    line.x = x;
-    line.y = y;
-    line.scale = scale;
-    line.colour = colour;
-    drawLine(line);
+void drawLine(const HudLine& line) {
+    drawText(line.text, line.x, line.y, line.scale, line.colour);
 }
+
+// The end messages show every frame until the restart; made once, they cost those frames no
+// allocation.
+const std::string kWonMessage = "You've Won!!!";
+const std::string kLostMessage = "You've Lost!!! ";
+const std::string kDrownedMessage = "You can't swim!";
+const std::string kSeenMessage = "You've been detected by an eye!";
 
 // The first end of a game fixes the time the restart counts from.
 void markEnd() {
@@ -301,12 +296,11 @@ EndOfGameMessages updateEndOfGame() {
 void drawEndOfGame(const EndOfGameMessages& messages) {
     const float middle = static_cast<float>(game.screenHeight / 2);
     if (messages.won) {
-        drawMessage("You've Won!!!", 100.0f, middle, 3.0f, kGreen);
+        drawText(kWonMessage, 100.0f, middle, 3.0f, kGreen);
     }
     if (messages.lost) {
-        drawMessage("You've Lost!!! ", 100.0f, middle, 2.0f, kRed);
-        drawMessage(messages.drowned ? "You can't swim!" : "You've been detected by an eye!", 100.0f,
-                    middle - 50.0f, 1.0f, kRed);
+        drawText(kLostMessage, 100.0f, middle, 2.0f, kRed);
+        drawText(messages.drowned ? kDrownedMessage : kSeenMessage, 100.0f, middle - 50.0f, 1.0f, kRed);
     }
 }
 
