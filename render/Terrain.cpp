@@ -1,6 +1,5 @@
 #include "render/Terrain.hpp"
 
-#include "app/Console.hpp"
 #include "app/GameState.hpp"
 #include "render/GlState.hpp"
 #include "render/ImageFile.hpp"
@@ -10,7 +9,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
-#include <iostream>
 
 namespace {
 
@@ -62,9 +60,7 @@ Terrain::Terrain(const TerrainFiles& files)
     : texturePaths{files.background, files.r, files.g, files.b, files.blendMap} {
     const ImageFile heightMap(files.heightMap, 3, kLargestHeightMap);
     if (!heightMap.loaded()) {
-        const std::string& refusal = heightMap.getRefusal();
-        exitAfterKeyPress(std::cerr,
-                          refusal.empty() ? "Texture failed to load" : "Texture failed to load\n" + refusal);
+        failTextureLoad(heightMap);
     }
     imageWidth = heightMap.width;
     imageHeight = heightMap.height;

@@ -49,11 +49,11 @@ std::string withRefusal(const char* message, const ImageFile& image) {
     return image.getRefusal().empty() ? message : message + ("\n" + image.getRefusal());
 }
 
-[[noreturn]] void failTextureLoad(const ImageFile& image) {
+} // namespace
+
+void failTextureLoad(const ImageFile& image) {
     exitAfterKeyPress(std::cerr, withRefusal("Texture failed to load", image));
 }
-
-} // namespace
 
 GLuint loadTextureFromFile(const std::string& fileName, const std::string& directory) {
     const std::string path = directory + "/" + fileName;
