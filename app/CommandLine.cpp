@@ -2,7 +2,10 @@
 
 #include "app/GameState.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -15,15 +18,106 @@ template <typename T> T readOr(const char* text, T fallback) {
     return fallback;
 }
 
-} // namespace
+// An option that sets part of the game's configuration from its value.
+struct ValueOption {
+    const char* name;
+    const char* value; // how the usage names the value
+    const char* help;
+    // False when the value is not one the option takes.
+    bool (*apply)(GameState& state, const std::string& value);
+};
 
-void readCommandLine(int argc, const char* const* argv, GameState& state) {
-    if (argc < 6) {
+// Each option that takes a value has its row here; the usage lists them in this order.
+const std::vector<ValueOption> kValueOptions = {};
+
+const ValueOption* findValueOption(const std::string& name) {
+    for (const ValueOption& option : kValueOptions) {
+        if (name == option.name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+Launch refuse(const std::string& why) {
+    return {LaunchAction::Refuse, why + " (umbra-crate --help lists the options)"};
+}
+
+void readPositional(int count, const char* const* args, GameState& state) {
+    if (count < 5) {
         return;
     }
-    state.screenWidth = readOr(argv[1], 0);
-    state.screenHeight = readOr(argv[2], 0);
-    state.fps = readOr(argv[4], 60);
-    state.fullscreen = readOr(argv[5], true);
-    state.windowTitle = argv[3];
+    state.screenWidth = readOr(args[0], 0);
+    state.screenHeight = readOr(args[1], 0);
+    state.fps = readOr(args[3], 60);
+    state.fullscreen = readOr(args[4], true);
+    state.windowTitle = args[2];
+}
+
+} // namespace
+
+Launch readCommandLine(int argc, const char* const* argv, GameState& state) {
+    int next = 1;
+    while (next < argc && std::strncmp(argv[next], "--", 2) == 0) {
+        const std::string name = argv[next++];
+        if (name == "--") {
+            break; // what follows are the five arguments, even if one starts with "--"
+        }
+        if (name == "--help") {
+            return {LaunchAction::PrintUsage, {}};
+        }
+        if (name == "--version") {
+            return {LaunchAction::PrintVersion, {}};
+        }
+        const ValueOption* option = findValueOption(name);
+        if (!option) {
+            return refuse("unknown option " + name);
+        }
+        if (next >= argc) {
+            return refuse(name + " needs a value: " + option->value);
+        }
+        const std::string value = argv[next++];
+        if (!option->apply(state, value)) {
+            return refuse(name + " takes " + option->value + ", not \"" + value + "\"");
+        }
+    }
+    readPositional(argc - next, argv + next, state);
+    return {};
+}
+
+std::string usageText() {
+    std::ostringstream out;
+    out << "usage: umbra-crate [options] [width height title fps fullscreen]\n"
+           "\n"
+           "Steer a crate across a night island, hide from the eyes' light cones, collect the ten\n"
+           "coins and reach the boat.\n"
+           "\n"
+           "All five arguments or none: with fewer the game opens full-screen at the desktop's\n"
+           "resolution with the title \"Umbra Crate\". fps is the refresh rate asked for in\n"
+           "full-screen mode; fullscreen is 0 (a window) or 1.\n"
+           "  example: umbra-crate 1280 720 \"Umbra Crate\" 60 0\n"
+           "\n"
+           "options:\n"
+           "  --help               print this and end\n"
+           "  --version            print the version and end\n";
+    for (const ValueOption& option : kValueOptions) {
+        std::string head = std::string(option.name) + " " + option.value;
+        head.resize(std::max<size_t>(head.size() + 1, 21), ' ');
+        out << "  " << head << option.help << "\n";
+    }
+    out << "\n"
+           "keys:\n"
+           "  W, S / A, D          walk forward, backward / step left, right\n"
+           "  SPACE                jump\n"
+           "  mouse                turn the crate, tilt the camera\n"
+           "  right button (hold)  hide; the mouse then orbits the camera\n"
+           "  mouse wheel          zoom\n"
+           "  F1                   help\n"
+           "  F2 to F10            switches for inspecting the renderer (see F1)\n"
+           "  Escape               quit\n";
+    return out.str();
+}
+
+std::string versionText() {
+    return "umbra-crate " UMBRA_VERSION "\n";
 }

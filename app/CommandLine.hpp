@@ -1,7 +1,26 @@
 #pragma once
 
+#include <string>
+
 struct GameState;
 
-// Reads width, height, title, fps and the full-screen flag. With fewer than five
-// arguments all are ignored; an unreadable number takes its fallback value.
-void readCommandLine(int argc, const char* const* argv, GameState& state);
+// What the program does after reading its command line.
+enum class LaunchAction {
+    Play,         // start the game
+    PrintUsage,   // --help: print usageText() and end with status 0
+    PrintVersion, // --version: print versionText() and end with status 0
+    Refuse,       // an option it does not know, or one without its value: print the message, status 2
+};
+
+struct Launch {
+    LaunchAction action = LaunchAction::Play;
+    std::string message; // why it refuses, one line
+};
+
+// Options ("--name" or "--name value") may stand before the five arguments: width, height,
+// title, fps and the full-screen flag. With fewer than five arguments all are ignored; an
+// unreadable number takes its fallback value.
+Launch readCommandLine(int argc, const char* const* argv, GameState& state);
+
+std::string usageText();
+std::string versionText();

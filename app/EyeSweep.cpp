@@ -1,9 +1,9 @@
 #include "app/EyeSweep.hpp"
 
+#include "app/Clock.hpp"
 #include "app/GameState.hpp"
 #include "world/Eye.hpp"
 
-#include <GLFW/glfw3.h>
 #include <glm/glm.hpp>
 
 #include <cmath>
@@ -39,7 +39,7 @@ SweepChoice sweepChoiceAt(double seconds) {
 void sweepEyes() {
     // One reading of the clock for all eyes, so that a second ending halfway through the list
     // cannot split them.
-    const double now = glfwGetTime();
+    const double now = clockNow();
     const glm::vec3 velocity = angularVelocity(sweepChoiceAt(now), now);
     if (velocity == glm::vec3(0.0f)) {
         return; // nothing turns, nothing to upload

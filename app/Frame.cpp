@@ -1,6 +1,7 @@
 #include "app/Frame.hpp"
 
 #include "app/Camera.hpp"
+#include "app/Clock.hpp"
 #include "app/EyeSweep.hpp"
 #include "app/FrameProfile.hpp"
 #include "app/GameFlow.hpp"
@@ -146,7 +147,7 @@ unsigned int drawScreenPass() {
 void updateFrameTiming() {
     // The step is taken between clock readings in double: a float time stamp is 1/128 s coarse
     // after a day of running.
-    const double now = glfwGetTime();
+    const double now = clockNow();
     const auto step = static_cast<float>(now - game.lastFrameClock);
     game.lastFrameClock = now;
     game.currentFrame = static_cast<float>(now);

@@ -1,6 +1,7 @@
 #include "app/GameFlow.hpp"
 
 #include "app/Camera.hpp"
+#include "app/Clock.hpp"
 #include "app/GameState.hpp"
 #include "audio/SoundSystem.hpp"
 #include "render/SpotLight.hpp"
@@ -11,8 +12,6 @@
 #include "world/IslandPlaces.hpp"
 #include "world/Player.hpp"
 #include "world/WorldPopulation.hpp"
-
-#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -83,12 +82,12 @@ const std::string kSeenMessage = "You've been detected by an eye!";
 // The first end of a game fixes the time the restart counts from.
 void markEnd() {
     if (game.endTime == 0.0) {
-        game.endTime = glfwGetTime();
+        game.endTime = clockNow();
     }
 }
 
 bool endMessageShownLongEnough() {
-    return glfwGetTime() - game.endTime > kEndMessageSeconds;
+    return clockNow() - game.endTime > kEndMessageSeconds;
 }
 
 // A player can be caught without an eye's test seeing it, by moving, turning or jumping while
@@ -240,7 +239,7 @@ void writeHudLines(unsigned int triangles) {
             y -= kLineSpacing;
         }
     }
-    const float now = static_cast<float>(glfwGetTime());
+    const float now = static_cast<float>(clockNow());
     if (game.statusDuration >= now - game.statusTime) {
         hud.add(10.0f, top, kSmallText, kWhite).assign(game.statusMessage);
     }

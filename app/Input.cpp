@@ -1,6 +1,7 @@
 #include "app/Input.hpp"
 
 #include "app/Camera.hpp"
+#include "app/Clock.hpp"
 #include "app/GameState.hpp"
 #include "render/GlState.hpp"
 #include "render/Model.hpp"
@@ -24,7 +25,7 @@ const char* onOff(bool on) {
 }
 
 void showStatus(const std::string& message) {
-    game.statusTime = static_cast<float>(glfwGetTime());
+    game.statusTime = static_cast<float>(clockNow());
     game.statusDuration = 2.0f;
     game.showHelp = false;
     game.statusMessage = message;
@@ -72,7 +73,7 @@ void handleFunctionKey(int key) {
     switch (key) {
     case GLFW_KEY_F1:
         game.showHelp = !game.showHelp;
-        game.statusTime = static_cast<float>(glfwGetTime());
+        game.statusTime = static_cast<float>(clockNow());
         game.statusDuration = 0.0f;
         break;
     case GLFW_KEY_F2:

@@ -23,7 +23,7 @@ install(FILES ${RUNTIME_ROOT}/icons/umbra-crate.png DESTINATION share/icons/hico
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME umbra-crate)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Umbra Crate developers")
 set(CPACK_PACKAGE_CONTACT "Umbra Crate developers <developers@umbra-crate.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small 3D stealth game on a night island")

@@ -21,11 +21,16 @@ struct CommandLineCase {
     bool fullscreen;
 };
 
-GameState parse(const std::vector<const char*>& args) {
+Launch launchOf(const std::vector<const char*>& args, GameState& state) {
     std::vector<const char*> argv = {"umbra-crate"};
     argv.insert(argv.end(), args.begin(), args.end());
+    return readCommandLine(static_cast<int>(argv.size()), argv.data(), state);
+}
+
+GameState parse(const std::vector<const char*>& args) {
     GameState state;
-    readCommandLine(static_cast<int>(argv.size()), argv.data(), state);
+    const Launch launch = launchOf(args, state);
+    EXPECT_EQ(launch.action, LaunchAction::Play) << launch.message;
     return state;
 }
 
@@ -43,6 +48,8 @@ TEST(CommandLine, ReadsFivePositionalArgumentsWithFallbacks) {
         {"empty title", {"800", "600", "", "60", "0"}, 800, 600, "", 60, false},
         {"trailing letters", {" 800px", "600", "Test", "60", "0"}, 800, 600, "Test", 60, false},
         {"extra arguments", {"640", "480", "T", "75", "0", "ignored"}, 640, 480, "T", 75, false},
+        {"after the end of options", {"--", "640", "480", "--T", "75", "0"}, 640, 480, "--T", 75, false},
+        {"a title like an option", {"640", "480", "--help", "75", "0"}, 640, 480, "--help", 75, false},
     };
     for (const CommandLineCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,6 +60,48 @@ TEST(CommandLine, ReadsFivePositionalArgumentsWithFallbacks) {
         EXPECT_EQ(state.fps, c.fps);
         EXPECT_EQ(state.fullscreen, c.fullscreen);
     }
+}
+
+TEST(CommandLine, OptionsBeforeTheArgumentsAskForHelpVersionOrAreRefused) {
+    struct OptionCase {
+        std::vector<const char*> args;
+        LaunchAction action;
+        const char* messageStart;
+    };
+    const std::vector<OptionCase> cases = {
+        {{"--help"}, LaunchAction::PrintUsage, ""},
+        {{"--version", "800", "600", "T", "60", "0"}, LaunchAction::PrintVersion, ""},
+        {{"--fast"}, LaunchAction::Refuse, "unknown option --fast"},
+        {{"--fast", "800", "600", "T", "60", "0"}, LaunchAction::Refuse, "unknown option --fast"},
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        GameState state;
+        const Launch launch = launchOf(c.args, state);
+        EXPECT_EQ(launch.action, c.action);
+        EXPECT_EQ(launch.message.rfind(c.messageStart, 0), 0u) << launch.message;
+        EXPECT_EQ(state.screenWidth, 0) << "nothing is read once the command line is refused or answered";
+    }
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndEndWithoutAWindow) {
+    // No display: a window could not open, so a status of 0 shows that none was tried.
+    const ProcessResult help = runProcess({UMBRA_EXECUTABLE, "--help"},
+                                          {UMBRA_RUNTIME_ROOT "/bin", {"DISPLAY", "WAYLAND_DISPLAY"}, 30.0});
+    EXPECT_EQ(help.exitCode, 0) << help.out << help.err;
+    EXPECT_EQ(help.out, usageText());
+    EXPECT_NE(help.out.find("width height title fps fullscreen"), std::string::npos);
+
+    const ProcessResult version = runProcess(
+        {UMBRA_EXECUTABLE, "--version"}, {UMBRA_RUNTIME_ROOT "/bin", {"DISPLAY", "WAYLAND_DISPLAY"}, 30.0});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "umbra-crate " UMBRA_VERSION "\n");
+
+    const ProcessResult unknown = runProcess(
+        {UMBRA_EXECUTABLE, "--fast"}, {UMBRA_RUNTIME_ROOT "/bin", {"DISPLAY", "WAYLAND_DISPLAY"}, 30.0});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_EQ(unknown.err.rfind("unknown option --fast", 0), 0u) << unknown.err;
 }
 
 TEST(CommandLine, FullScreenReplacesTheSizeWithTheMonitorMode) {

@@ -416,7 +416,7 @@ TEST_F(GameFlowTest, TheHudShowsEveryLineOfItsSwitchesInOrder) {
     game.objectsDrawn = 12;
     game.objectsTotal = 48;
     game.statusMessage = "Cheat: ON";
-    game.statusTime = static_cast<float>(glfwGetTime());
+    game.statusTime = static_cast<float>(getClock());
     game.statusDuration = 2.0f;
 
     std::vector<HudLine> expected = {{"7/10", w - 150.0f, h - 60.0f, 1.0f, kYellow}};
@@ -440,7 +440,7 @@ TEST_F(GameFlowTest, TheHudShowsEveryLineOfItsSwitchesInOrder) {
 
     game.showHelp = game.showFps = game.showTriangles = game.frustumCulling = false;
     game.statusDuration = 0.0f;
-    glfwSetTime(glfwGetTime() + 0.01);
+    setClock(getClock() + 0.01);
     ASSERT_EQ(hudLines(0).size(), 1u) << "the coin counter always shows";
 }
 
@@ -457,20 +457,12 @@ TEST_F(GameFlowTest, TheStatusMessageShowsForTwoSecondsAndF1HidesItAtOnce) {
     press(GLFW_KEY_F6);
     release(GLFW_KEY_F6);
     EXPECT_TRUE(shown("Fps: ON"));
-    // The HUD reads the clock somewhere between the time set and the time after the reading;
-    // the message's age is certain only on the side of two seconds that both lie on.
+    // The HUD reads the clock the driver pinned: the message's age is exact.
     const double switched = game.statusTime;
     for (const double age : {1.95, 2.05}) {
         SCOPED_TRACE(testing::Message() << age << " s after the switch");
         setClock(switched + age);
-        const bool visible = shown("Fps: ON");
-        const double latestAge = glfwGetTime() - switched;
-        if (latestAge <= 2.0) {
-            EXPECT_TRUE(visible);
-        }
-        if (age > 2.0) {
-            EXPECT_FALSE(visible);
-        }
+        EXPECT_EQ(shown("Fps: ON"), age <= 2.0);
     }
 
     setClock(20.0);

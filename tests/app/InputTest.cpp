@@ -89,18 +89,16 @@ TEST_F(InputTest, AHeldFunctionKeyTogglesOnce) {
 }
 
 TEST_F(InputTest, HelpAndStatusMessageTiming) {
-    // The switch reads GLFW's clock, which runs on after it is set.
-    glfwSetTime(10.0);
+    // The switch reads the game's clock, which the driver has pinned.
+    setClock(10.0);
     tap(GLFW_KEY_F2);
-    EXPECT_GE(game.statusTime, 10.0f);
-    EXPECT_LE(game.statusTime, glfwGetTime() + 1e-5);
+    EXPECT_EQ(game.statusTime, 10.0f);
     EXPECT_EQ(game.statusDuration, 2.0f);
 
-    glfwSetTime(11.0);
+    setClock(11.0);
     tap(GLFW_KEY_F1);
     EXPECT_TRUE(game.showHelp);
-    EXPECT_GE(game.statusTime, 11.0f);
-    EXPECT_LE(game.statusTime, glfwGetTime() + 1e-5);
+    EXPECT_EQ(game.statusTime, 11.0f);
     EXPECT_EQ(game.statusDuration, 0.0f) << "F1 hides the status message at once";
     EXPECT_EQ(game.statusMessage, "Frame Dependency: ON") << "F1 writes no message of its own";
 

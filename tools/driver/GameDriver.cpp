@@ -1,5 +1,6 @@
 #include "tools/driver/GameDriver.hpp"
 
+#include "app/Clock.hpp"
 #include "app/Frame.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
@@ -8,16 +9,22 @@
 #include <GLFW/glfw3.h>
 
 GameDriver::GameDriver(double startClock) : now(startClock) {
-    glfwSetTime(now);
+    pinClock(now);
     game.lastFrame = static_cast<float>(now);
     game.lastFrameClock = now;
 }
 
-GameDriver::GameDriver() : now(glfwGetTime()) {}
+GameDriver::GameDriver() : now(clockNow()) {
+    pinClock(now);
+}
+
+GameDriver::~GameDriver() {
+    releaseClock();
+}
 
 void GameDriver::setClock(double seconds) {
     now = seconds;
-    glfwSetTime(now);
+    pinClock(now);
 }
 
 void GameDriver::press(int key) {

@@ -3,18 +3,23 @@
 // Plays the game the way a person at the keyboard does, on a set clock: key and mouse-button
 // presses and cursor motion go through the callbacks the game installs, and every frame is the
 // game's own (drawn, or updated only). Tests, the screenshot and benchmark tools and the
-// scripted player all step the game through this one driver.
+// scripted player all step the game through this one driver. While a driver lives it pins the
+// clock the game reads: every reading within a frame gives the time the driver set.
 class GameDriver {
 public:
     // The clock starts at the given time (seconds) and the game's last frame is taken to be
     // then, so the first step is exactly one frame long.
     explicit GameDriver(double startClock);
-    // Takes over GLFW's clock where it stands and changes nothing in the game: the first
-    // step counts from the game's own last frame, as in the program.
+    // Takes over the clock where it stands and changes nothing in the game: the first step
+    // counts from the game's own last frame, as in the program.
     GameDriver();
+    // Lets the clock run on by itself again.
+    ~GameDriver();
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
 
     double getClock() const { return now; }
-    // Moves GLFW's clock; the next frame measures its length from the last frame it saw.
+    // Moves the clock; the next frame measures its length from the last frame it saw.
     void setClock(double seconds);
 
     void press(int key);

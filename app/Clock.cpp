@@ -1,0 +1,28 @@
+#include "app/Clock.hpp"
+
+#include <GLFW/glfw3.h>
+
+namespace {
+
+bool pinned = false;
+double pinnedSeconds = 0.0;
+
+} // namespace
+
+double clockNow() {
+    return pinned ? pinnedSeconds : glfwGetTime();
+}
+
+void pinClock(double seconds) {
+    pinned = true;
+    pinnedSeconds = seconds;
+    glfwSetTime(seconds);
+}
+
+void releaseClock() {
+    pinned = false;
+}
+
+bool clockPinned() {
+    return pinned;
+}

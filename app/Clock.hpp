@@ -1,0 +1,12 @@
+#pragma once
+
+// The time the game runs on, in seconds: GLFW's clock, which runs on by itself. A driver that
+// steps the game on a set clock pins it instead, so that every reading within a frame gives the
+// time it set and the same scenario always plays the same way.
+double clockNow();
+
+// From now on clockNow() returns exactly this, until it is pinned again or released. GLFW's own
+// clock is set to it too, so a release carries on from there.
+void pinClock(double seconds);
+void releaseClock();
+bool clockPinned();
