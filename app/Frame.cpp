@@ -12,6 +12,7 @@
 #include "render/ScenePasses.hpp"
 #include "render/Shader.hpp"
 #include "render/ShadowMap.hpp"
+#include "render/ViewVolume.hpp"
 #include "render/Water.hpp"
 #include "render/WaterFrameBuffers.hpp"
 #include "world/MovingPlatform.hpp"
@@ -21,6 +22,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -59,11 +61,21 @@ void uploadSceneView() {
 }
 
 // Leaves the terrain program current.
-void setWaterClipPlane(float a, float b, float c, float d) {
+void setWaterClipPlane(const glm::vec4& plane) {
     for (const Shader* shader : {game.shaderModel, game.shaderCoin, game.shaderTerrain}) {
-        setVec4Uniform(*shader, "waterClipPlane", a, b, c, d);
+        setVec4Uniform(*shader, "waterClipPlane", plane.x, plane.y, plane.z, plane.w);
     }
 }
+
+// What the camera sees as it stands now, above or below the pass's water clip plane.
+ViewVolume cameraVolume(const glm::vec4& clipPlane) {
+    ViewVolume volume(Camera::projectionMatrix() * game.camera->viewMatrix());
+    volume.clipBy(clipPlane);
+    return volume;
+}
+
+// Far above anything on the island: the screen pass clips nothing.
+const glm::vec4 kOpenClipPlane(0.0f, 1.0f, 0.0f, 10000.0f);
 
 float waterHeight() {
     return game.water->getHeight();
@@ -75,13 +87,28 @@ void returnToScreen() {
     glViewport(0, 0, game.screenWidth, game.screenHeight);
 }
 
+// Everything besides the light that decides the still casters' depth, kept between frames so
+// that describing it allocates nothing.
+std::vector<unsigned char> stillShadowScene;
+
+void drawShadowMap() {
+    ShadowMap& map = *game.shadowMap;
+    describeStillShadowCasters(stillShadowScene);
+    const bool drawStill = map.beginKeptShadowPass(stillShadowScene);
+    const ViewVolume light(map.getLightSpaceMatrix());
+    if (drawStill) {
+        drawStillShadowCasters(light);
+    }
+    map.beginMovingCasters();
+    drawMovingShadowCasters(light);
+}
+
 // Culling front faces keeps the lit faces of closed objects out of the map, so they never
 // shadow themselves.
 void drawShadowPass() {
     game.waterFrameBuffers->unbindCurrentFrameBuffer();
     glCullFace(GL_FRONT);
-    game.shadowMap->beginShadowPass();
-    drawShadowCasters();
+    drawShadowMap();
     returnToScreen();
     clearScreen();
     glCullFace(GL_BACK);
@@ -113,10 +140,11 @@ void renderReflectionPass() {
     game.waterFrameBuffers->bindReflectionFrameBuffer();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Only what stands above the surface is mirrored in it.
-    setWaterClipPlane(0.0f, 1.0f, 0.0f, -h);
+    const glm::vec4 abovePlane(0.0f, 1.0f, 0.0f, -h);
+    setWaterClipPlane(abovePlane);
     const glm::vec3 savedPosition = mirrorCamera(*game.camera, h);
     uploadSceneView();
-    drawScene();
+    drawScene(cameraVolume(abovePlane));
     restoreCamera(*game.camera, savedPosition);
     uploadSceneView();
     game.waterFrameBuffers->unbindCurrentFrameBuffer();
@@ -128,18 +156,18 @@ void renderRefractionPass() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Only what lies below the surface shows through it; the small margin closes the seam
     // along the shore.
-    setWaterClipPlane(0.0f, -1.0f, 0.0f, h + 0.05f);
-    drawScene();
+    const glm::vec4 belowPlane(0.0f, -1.0f, 0.0f, h + 0.05f);
+    setWaterClipPlane(belowPlane);
+    drawScene(cameraVolume(belowPlane));
     game.waterFrameBuffers->unbindCurrentFrameBuffer();
 }
 
 void releaseWaterClipPlane() {
-    // Far above anything on the island: the screen pass clips nothing.
-    setWaterClipPlane(0.0f, 1.0f, 0.0f, 10000.0f);
+    setWaterClipPlane(kOpenClipPlane);
 }
 
 unsigned int drawScreenPass() {
-    unsigned int triangles = drawScene();
+    unsigned int triangles = drawScene(cameraVolume(kOpenClipPlane));
     triangles += game.wireframe ? game.water->drawLines() : game.water->draw();
     return triangles;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/FrameSavings.hpp"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -82,6 +84,9 @@ struct GameState {
     bool frustumCulling = false;
     bool transparency = true;
     bool cheat = false;
+
+    // Work the frame saves without changing the picture: all on, except for measurements.
+    FrameSavings savings;
 
     // Input state.
     std::array<bool, 1024> keys{};

@@ -3,6 +3,7 @@
 #include "app/GameState.hpp"
 #include "render/Frustum.hpp"
 #include "render/GlState.hpp"
+#include "render/Model.hpp"
 #include "render/Shader.hpp"
 #include "render/ShadowMap.hpp"
 #include "render/Skybox.hpp"
@@ -15,6 +16,7 @@
 #include <GL/glew.h>
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -46,9 +48,38 @@ void restoreModelShadowMap() {
     }
 }
 
+// The box around everything an entity drew, from its model's box and its latest placement.
+void coverEntity(const Entity& entity) {
+    const Model* model = entity.getModel();
+    if (!model || !game.shadowMap) {
+        return;
+    }
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 point((corner & 1) ? model->getHigh().x : model->getLow().x,
+                              (corner & 2) ? model->getHigh().y : model->getLow().y,
+                              (corner & 4) ? model->getHigh().z : model->getLow().z);
+        const glm::vec3 placed(entity.getModelMatrix() * glm::vec4(point, 1.0f));
+        low = glm::min(low, placed);
+        high = glm::max(high, placed);
+    }
+    game.shadowMap->coverMoving(low, high);
+}
+
+void drawMovingEntity(Entity& entity, const Shader& depth) {
+    entity.draw(depth);
+    coverEntity(entity);
+}
+
+template <typename T> void appendBytes(std::vector<unsigned char>& bytes, const T& value) {
+    const auto* first = reinterpret_cast<const unsigned char*>(&value);
+    bytes.insert(bytes.end(), first, first + sizeof value);
+}
+
 } // namespace
 
-unsigned int drawScene() {
+unsigned int drawScene(const ViewVolume& volume) {
     game.objectsDrawn = 0;
     unsigned int triangles = 0;
     const Shader& model = *game.shaderModel;
@@ -60,7 +91,11 @@ unsigned int drawScene() {
         triangles += drawVisible(*game.player, model);
     }
     if (game.terrain) {
-        triangles += game.wireframe ? game.terrain->drawLines() : game.terrain->draw(*game.shaderTerrain);
+        const unsigned int submitted = game.wireframe ? game.terrain->drawLines(volume)
+                                                      : game.terrain->draw(*game.shaderTerrain, volume);
+        // The chunks a pass cannot see change nothing on the screen: only with culling on does
+        // the counter show that they were left out.
+        triangles += game.frustumCulling ? submitted : game.terrain->triangleCount();
         restoreModelShadowMap();
     }
     if (game.skybox) {
@@ -90,30 +125,62 @@ unsigned int drawScene() {
     return triangles;
 }
 
-void drawShadowCasters() {
+// Each caster writes the nearest depth it has at every texel it covers, so the order of the
+// two halves leaves the map the same.
+void drawShadowCasters(const ViewVolume& volume) {
+    drawStillShadowCasters(volume);
+    drawMovingShadowCasters(volume);
+}
+
+void drawStillShadowCasters(const ViewVolume& volume) {
     const Shader& depth = *game.shaderDepth;
-    if (game.player) {
-        game.player->draw(depth);
-    }
     if (game.terrain) {
-        game.terrain->draw(depth);
-    }
-    if (game.boat && game.coinsCollected == kCoinGoal) {
-        game.boat->draw(depth);
-    }
-    for (MovingPlatform* platform : platforms()) {
-        if (platform) {
-            platform->draw(depth);
-        }
-    }
-    for (Entity* coin : game.coins) {
-        coin->rotate({0.0f, 190.0f, 0.0f}, game.deltaTime);
-        coin->draw(depth);
+        game.terrain->draw(depth, volume);
     }
     for (Entity* tree : game.trees) {
         tree->draw(depth);
     }
+}
+
+void drawMovingShadowCasters(const ViewVolume&) {
+    const Shader& depth = *game.shaderDepth;
+    if (game.player) {
+        game.player->draw(depth);
+        coverEntity(*game.player);
+        coverEntity(*game.player->getLeftHand());
+        coverEntity(*game.player->getRightHand());
+    }
+    if (game.boat && game.coinsCollected == kCoinGoal) {
+        drawMovingEntity(*game.boat, depth);
+    }
+    for (MovingPlatform* platform : platforms()) {
+        if (platform) {
+            platform->draw(depth);
+            if (game.shadowMap) {
+                const glm::vec3 reach(platform->getRadius(), 0.0f, platform->getRadius());
+                game.shadowMap->coverMoving(platform->getPosition() - reach, platform->getPosition() + reach);
+            }
+        }
+    }
+    for (Entity* coin : game.coins) {
+        coin->rotate({0.0f, 190.0f, 0.0f}, game.deltaTime);
+        drawMovingEntity(*coin, depth);
+    }
     for (Eye* eye : game.eyes) {
-        eye->draw(depth);
+        drawMovingEntity(*eye, depth);
+    }
+}
+
+void describeStillShadowCasters(std::vector<unsigned char>& description) {
+    description.clear();
+    appendBytes(description, game.terrain);
+    // The leaves' cut-out shapes follow the texture filters.
+    appendBytes(description, game.textureLinear);
+    appendBytes(description, game.mipmapMode);
+    for (const Entity* tree : game.trees) {
+        appendBytes(description, tree->getModel());
+        appendBytes(description, tree->getPosition());
+        appendBytes(description, tree->getRotation());
+        appendBytes(description, tree->getScale());
     }
 }

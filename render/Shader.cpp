@@ -2,10 +2,12 @@
 
 #include "app/GameState.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -82,6 +84,51 @@ Shader::Shader(const char* vertexPath, const char* fragmentPath) {
     // Flagged for deletion; the program keeps them alive while they stay attached.
     glDeleteShader(vertexShader);
     glDeleteShader(fragmentShader);
+    tabulateUniforms();
+}
+
+void Shader::tabulateUniforms() {
+    GLint count = 0;
+    GLint longest = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+    std::vector<char> name(static_cast<size_t>(std::max(longest, 1)));
+    for (GLint i = 0; i < count; ++i) {
+        GLint size = 0;
+        GLenum type = 0;
+        GLsizei length = 0;
+        glGetActiveUniform(program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length, &size,
+                           &type, name.data());
+        const std::string full(name.data(), static_cast<size_t>(length));
+        const GLint first = glGetUniformLocation(program, full.c_str());
+        if (first < 0) {
+            continue; // a uniform of a block, which has no location
+        }
+        locations.emplace_back(full, first);
+        // An array of plain values is listed once, as "name[0]"; its elements follow the first.
+        const std::string firstElement = "[0]";
+        if (size > 1 && full.size() > firstElement.size() &&
+            full.compare(full.size() - firstElement.size(), firstElement.size(), firstElement) == 0) {
+            const std::string base = full.substr(0, full.size() - firstElement.size());
+            locations.emplace_back(base, first);
+            for (GLint element = 1; element < size; ++element) {
+                const std::string elementName = base + "[" + std::to_string(element) + "]";
+                locations.emplace_back(elementName, glGetUniformLocation(program, elementName.c_str()));
+            }
+        }
+    }
+    std::sort(locations.begin(), locations.end());
+}
+
+GLint Shader::location(const char* name) const {
+    if (!game.savings.uniformTable) {
+        return glGetUniformLocation(program, name);
+    }
+    const std::string_view wanted(name);
+    const auto found =
+        std::lower_bound(locations.begin(), locations.end(), wanted,
+                         [](const auto& entry, std::string_view key) { return entry.first < key; });
+    return found != locations.end() && found->first == wanted ? found->second : -1;
 }
 
 Shader::~Shader() {
@@ -97,7 +144,7 @@ void Shader::use() const {
 
 void setModelTransparency(const Shader& shaderModel, bool on) {
     shaderModel.use();
-    glUniform1f(glGetUniformLocation(shaderModel.program, "transparencyEnabled"), on ? 1.0f : 0.0f);
+    glUniform1f(shaderModel.location("transparencyEnabled"), on ? 1.0f : 0.0f);
     glUseProgram(0);
 }
 

@@ -3,6 +3,8 @@
 #include <GL/glew.h>
 #include <glm/glm.hpp>
 
+#include <vector>
+
 class Shader;
 
 // The depth map of one directional light that follows the player: a square depth texture and
@@ -18,6 +20,19 @@ public:
     // light-space matrix, and binds and clears the map at its own viewport. Polygon offset
     // stays enabled afterwards.
     void beginShadowPass();
+    // The frame's shadow pass, keeping the depth of the still casters (the ground, the trees)
+    // while nothing that decides it changes: the light, which follows the player, and
+    // `stillScene`, the caller's description of the still casters. It places the light as
+    // beginShadowPass does. When it returns true, the caller draws the still casters now; it
+    // then calls beginMovingCasters and draws the moving casters, marking the world box of each
+    // with coverMoving, so that the next frame can take back just those places.
+    bool beginKeptShadowPass(const std::vector<unsigned char>& stillScene);
+    void beginMovingCasters();
+    void coverMoving(const glm::vec3& low, const glm::vec3& high);
+    // Whoever draws into the map by other ways says so: the kept depth no longer serves.
+    void forgetKeptDepth() { keptValid = false; }
+    bool keepsStillCasters() const { return keptValid; }
+
     // Hands the map on the given texture unit and the latest light-space matrix to a lit
     // program; leaves program 0 current and the map bound on that unit.
     void bindShadowMap(const Shader& shader, int textureUnit);
@@ -30,6 +45,15 @@ public:
     const glm::mat4& getLightSpaceMatrix() const { return lightSpaceMatrix; }
 
 private:
+    void placeLight();
+    void createKeptMap();
+    void bindForDrawing(GLuint target) const;
+
+    // A square of texels a moving caster may have drawn into: [x0, x1) x [y0, y1).
+    struct TexelRect {
+        int x0, y0, x1, y1;
+    };
+
     int width = 4096;
     int height = 4096;
     GLuint framebuffer = 0;
@@ -38,4 +62,14 @@ private:
     glm::mat4 lightSpaceMatrix{1.0f};
     float nearPlane = -100.0f;
     float farPlane = 200.0f;
+
+    // The still casters' depth alone, drawn once for a light that stands still and copied back
+    // where the moving casters drew; made when first needed.
+    GLuint keptFramebuffer = 0;
+    GLuint keptTexture = 0;
+    bool keptValid = false;
+    bool keeping = false; // the still casters go into the kept map this frame
+    glm::mat4 previousLightSpaceMatrix{0.0f};
+    std::vector<unsigned char> previousStillScene;
+    std::vector<TexelRect> coveredRects;
 };

@@ -5,9 +5,11 @@
 #include "render/ImageFile.hpp"
 #include "render/Shader.hpp"
 #include "render/TextureLoading.hpp"
+#include "render/ViewVolume.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -97,7 +99,50 @@ Terrain::Terrain(const TerrainFiles& files)
         }
     }
 
-    uploadIndexedVertices(vertices, indices, vertexArray, vertexBuffer, elementBuffer);
+    buildChunks();
+    uploadIndexedVertices(vertices, chunkIndices, vertexArray, vertexBuffer, elementBuffer);
+}
+
+// The renderer keeps the vertices it has just shaded in a small table indexed by vertex number
+// modulo 256, so on a grid 256 wide all vertices of one column share a slot. Walking a chunk
+// column by column, down each column of cells, every cell finds two of its four corners still
+// there: half the shading of walking the rows.
+void Terrain::buildChunks() {
+    const int cells = gridSize - 1;
+    if (cells < 1) {
+        return;
+    }
+    chunkIndices.reserve(indices.size());
+    for (int chunkRow = 0; chunkRow < cells; chunkRow += chunkCells) {
+        for (int chunkColumn = 0; chunkColumn < cells; chunkColumn += chunkCells) {
+            const int lastRow = std::min(chunkRow + chunkCells, cells);
+            const int lastColumn = std::min(chunkColumn + chunkCells, cells);
+            Chunk chunk{chunkIndices.size(), 0, glm::vec3(0.0f), glm::vec3(0.0f)};
+            float lowest = vertices[static_cast<size_t>(chunkRow) * gridSize + chunkColumn].position.y;
+            float highest = lowest;
+            for (int column = chunkColumn; column < lastColumn; ++column) {
+                for (int row = chunkRow; row < lastRow; ++row) {
+                    const auto cell = indices.begin() + (static_cast<ptrdiff_t>(row) * cells + column) * 6;
+                    chunkIndices.insert(chunkIndices.end(), cell, cell + 6);
+                }
+            }
+            for (int row = chunkRow; row <= lastRow; ++row) {
+                for (int column = chunkColumn; column <= lastColumn; ++column) {
+                    const float y = vertices[static_cast<size_t>(row) * gridSize + column].position.y;
+                    lowest = std::min(lowest, y);
+                    highest = std::max(highest, y);
+                }
+            }
+            chunk.indexCount = chunkIndices.size() - chunk.firstIndex;
+            const glm::vec3& corner =
+                vertices[static_cast<size_t>(chunkRow) * gridSize + chunkColumn].position;
+            const glm::vec3& farCorner =
+                vertices[static_cast<size_t>(lastRow) * gridSize + lastColumn].position;
+            chunk.low = position + glm::vec3(corner.x, lowest, corner.z);
+            chunk.high = position + glm::vec3(farCorner.x, highest, farCorner.z);
+            chunks.push_back(chunk);
+        }
+    }
 }
 
 Terrain::~Terrain() {
@@ -107,6 +152,8 @@ Terrain::~Terrain() {
     glDeleteVertexArrays(1, &vertexArray);
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteBuffers(1, &elementBuffer);
+    glDeleteVertexArrays(1, &rowOrderArray);
+    glDeleteBuffers(1, &rowOrderBuffer);
     glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
 }
 
@@ -141,29 +188,72 @@ float Terrain::heightAt(float worldX, float worldZ) const {
 }
 
 unsigned int Terrain::draw(const Shader& shader) {
-    return drawWith(shader, GL_TRIANGLES);
+    return drawWith(shader, GL_TRIANGLES, nullptr);
 }
 
 unsigned int Terrain::drawLines() {
-    return drawWith(*game.shaderTerrain, GL_LINES);
+    return drawWith(*game.shaderTerrain, GL_LINES, nullptr);
 }
 
-unsigned int Terrain::drawWith(const Shader& shader, GLenum primitive) {
+unsigned int Terrain::draw(const Shader& shader, const ViewVolume& volume) {
+    return drawWith(shader, GL_TRIANGLES, &volume);
+}
+
+unsigned int Terrain::drawLines(const ViewVolume& volume) {
+    return drawWith(*game.shaderTerrain, GL_LINES, &volume);
+}
+
+GLuint Terrain::wholeGridArray() {
+    if (rowOrderArray == 0) {
+        uploadIndexList(vertexBuffer, indices, rowOrderArray, rowOrderBuffer);
+    }
+    return rowOrderArray;
+}
+
+unsigned int Terrain::drawWith(const Shader& shader, GLenum primitive, const ViewVolume* volume) {
     shader.use();
     modelMatrix = glm::translate(glm::mat4(1.0f), position);
-    glUniformMatrix4fv(glGetUniformLocation(shader.program, "model"), 1, GL_FALSE, &modelMatrix[0][0]);
+    glUniformMatrix4fv(shader.location("model"), 1, GL_FALSE, &modelMatrix[0][0]);
     for (size_t unit = 0; unit < textures.size(); ++unit) {
         bindTextureUnit(unit, textures[unit]);
-        glUniform1i(glGetUniformLocation(shader.program, kSamplers[unit]), static_cast<GLint>(unit));
+        glUniform1i(shader.location(kSamplers[unit]), static_cast<GLint>(unit));
     }
 
-    glBindVertexArray(vertexArray);
-    glDrawElements(primitive, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    size_t drawn = 0;
+    if (!game.savings.terrainChunks) {
+        glBindVertexArray(wholeGridArray());
+        glDrawElements(primitive, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+        drawn = indices.size();
+    } else {
+        glBindVertexArray(vertexArray);
+        // Neighbouring chunks that are both seen go in one draw.
+        size_t first = 0;
+        size_t count = 0;
+        const auto flush = [&] {
+            if (count > 0) {
+                glDrawElements(primitive, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(first * sizeof(unsigned int)));
+                drawn += count;
+            }
+            count = 0;
+        };
+        for (const Chunk& chunk : chunks) {
+            if (volume && !volume->mayShow(chunk.low, chunk.high)) {
+                flush();
+                continue;
+            }
+            if (count == 0) {
+                first = chunk.firstIndex;
+            }
+            count += chunk.indexCount;
+        }
+        flush();
+    }
     glBindVertexArray(0);
 
     emptyTextureUnits(textures.size());
     glUseProgram(0);
-    return static_cast<unsigned int>(indices.size() / 3);
+    return static_cast<unsigned int>(drawn / 3);
 }
 
 void Terrain::applyTextureFilter() {

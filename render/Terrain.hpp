@@ -10,6 +10,7 @@
 #include <vector>
 
 class Shader;
+class ViewVolume;
 
 // The images the ground is made from; the defaults are the game's own files.
 struct TerrainFiles {
@@ -38,9 +39,15 @@ public:
     // contains it; 0 outside the grid.
     float heightAt(float worldX, float worldZ) const;
 
-    // Both return the triangle count. drawLines always uses the game's terrain program.
+    // Draw the whole ground and return its triangle count. drawLines always uses the game's
+    // terrain program.
     unsigned int draw(const Shader& shader);
     unsigned int drawLines();
+    // Draw only the chunks the pass can see (all of them while the game's terrain-chunk saving
+    // is off) and return the number of triangles submitted. The picture is the same as that of
+    // the whole ground.
+    unsigned int draw(const Shader& shader, const ViewVolume& volume);
+    unsigned int drawLines(const ViewVolume& volume);
 
     // Re-apply the texture-sampling switches of the game state to the four ground
     // textures (the blend map keeps its filters).
@@ -49,13 +56,30 @@ public:
 
     int getGridSize() const { return gridSize; }
     const std::vector<Vertex>& getVertices() const { return vertices; }
+    // Cell by cell in rows of increasing z, each cell as (a, b, a + 1), (a + 1, b, b + 1).
     const std::vector<unsigned int>& getIndices() const { return indices; }
+    unsigned int triangleCount() const { return static_cast<unsigned int>(indices.size() / 3); }
+
+    // A square of cells and its place in the drawn index list: the same cells' six indices
+    // each, ordered so that the renderer shades each vertex as few times as it can.
+    struct Chunk {
+        size_t firstIndex;
+        size_t indexCount;
+        glm::vec3 low; // world box
+        glm::vec3 high;
+    };
+    const std::vector<Chunk>& getChunks() const { return chunks; }
+    const std::vector<unsigned int>& getChunkIndices() const { return chunkIndices; }
+    // Cells per side of a chunk (the last chunk of a row or column may be narrower).
+    static constexpr int chunkCells = 32;
     // Background, r, g, b and blend map, in texture-unit order.
     const std::array<GLuint, 5>& getTextures() const { return textures; }
     glm::vec3 getPosition() const { return position; }
 
 private:
-    unsigned int drawWith(const Shader& shader, GLenum primitive);
+    unsigned int drawWith(const Shader& shader, GLenum primitive, const ViewVolume* volume);
+    void buildChunks();
+    GLuint wholeGridArray();
     float gridHeight(int xIndex, int zIndex) const {
         return heights[static_cast<size_t>(xIndex) * gridSize + zIndex];
     }
@@ -66,6 +90,11 @@ private:
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint elementBuffer = 0;
+    // The grid in its given order, for drawing without chunks; made when first needed.
+    GLuint rowOrderArray = 0;
+    GLuint rowOrderBuffer = 0;
+    std::vector<Chunk> chunks;
+    std::vector<unsigned int> chunkIndices;
     glm::mat4 modelMatrix{1.0f};
     glm::vec3 position{-300.0f, 0.0f, -300.0f};
     std::array<GLuint, 5> textures{};

@@ -136,13 +136,12 @@ bool MovingPlatform::carries(Player& player) {
 void MovingPlatform::useWithModelMatrix(const Shader& shader) {
     glUseProgram(shader.program);
     modelMatrix = glm::rotate(glm::translate(glm::mat4(1.0f), position), angle, kUp);
-    glUniformMatrix4fv(glGetUniformLocation(shader.program, "model"), 1, GL_FALSE,
-                       glm::value_ptr(modelMatrix));
+    glUniformMatrix4fv(shader.location("model"), 1, GL_FALSE, glm::value_ptr(modelMatrix));
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(glGetUniformLocation(shader.program, "texture_diffuse1"), 0);
+    glUniform1i(shader.location("texture_diffuse1"), 0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1f(glGetUniformLocation(shader.program, "hasSpecularTexture"), 0.0f);
-    glUniform1f(glGetUniformLocation(shader.program, "shininess"), kShininess);
+    glUniform1f(shader.location("hasSpecularTexture"), 0.0f);
+    glUniform1f(shader.location("shininess"), kShininess);
 }
 
 void MovingPlatform::drawIndices(GLenum primitive) const {

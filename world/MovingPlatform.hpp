@@ -38,6 +38,7 @@ public:
 
     glm::vec3 getPosition() const { return position; }
     float getAngle() const { return angle; } // radians
+    float getRadius() const { return radius; }
     bool isMovingForward() const { return movingForward; }
     bool isCarrying() const { return carrying; }
 

@@ -1,25 +1,32 @@
 // Developer tool: starts the game in a window, runs frames at the start with a set clock, and
 // prints how long each start-up step and each pass of a frame take, the triangles a frame draws,
-// the heap allocations of a steady frame, and how the game's frame compares with a plain-GL
-// reference of the same passes and geometry drawn with trivial shaders (ReferenceFrame).
+// the heap allocations of a steady frame, what each of the frame's savings (render/FrameSavings)
+// saves, and how the game's frame compares with a plain-GL reference of the same passes and
+// geometry drawn with trivial shaders (ReferenceFrame).
 //
 //   umbra-benchmark [width height [frames [rounds]]]
 //
-// Defaults: 1280 x 720; 3 rounds, each of 5 game frames followed by 5 reference frames, after 3
-// warm-up frames of each. Every pass is timed with glFinish before and after it, in wall-clock
-// time and in CPU time of the whole process (all threads, the driver's included). Run it from
-// bin/, where the game's asset paths resolve.
+// Defaults: 1280 x 720; 3 rounds, after 3 warm-up frames. The savings are compared in rounds
+// that run every setting in turn (all off, all on, and all on but one), each for one frame to
+// settle and then the counted frames (5); then the same for all off and all on with the crate
+// walking to and fro, so that the moon's light moves every frame. The reference comparison
+// alternates rounds of game and reference frames. Every pass is timed with glFinish before and
+// after it, in wall-clock time and in CPU time of the whole process (all threads, the driver's
+// included). Run it from bin/, where the game's asset paths resolve.
 
 #include "AllocationCount.hpp"
 #include "ReferenceFrame.hpp"
+#include "UniformCallCount.hpp"
 
 #include "app/Frame.hpp"
 #include "app/FrameProfile.hpp"
 #include "app/GameState.hpp"
 #include "app/Startup.hpp"
 #include "tools/driver/GameDriver.hpp"
+#include "tools/driver/SavingsSwitch.hpp"
 
 #include <GL/glew.h>
+#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -173,6 +180,119 @@ void printComparison(const FrameFigures& game, const FrameFigures& reference,
     std::printf("\n");
 }
 
+struct Setting {
+    const char* name;
+    FrameSavings savings;
+};
+
+// The settings compared, in the order each round runs them. The first two are the frame as it
+// was before the savings and as it is.
+std::vector<Setting> savingSettings() {
+    return {
+        {"all off", SavingsSwitch::noneOf()},
+        {"all on", FrameSavings{}},
+        {"without terrain chunks", SavingsSwitch::allBut(&FrameSavings::terrainChunks)},
+        {"without kept shadow", SavingsSwitch::allBut(&FrameSavings::keptShadow)},
+        {"without joined vertices", SavingsSwitch::allBut(&FrameSavings::joinedVertices)},
+        {"without uniform table", SavingsSwitch::allBut(&FrameSavings::uniformTable)},
+        {"without text wait", SavingsSwitch::allBut(&FrameSavings::textWithoutWait)},
+    };
+}
+
+struct SettingFigures {
+    FrameFigures frames;
+    std::vector<double> roundCpu;
+    std::vector<double> roundWall;
+    UniformCallCount calls; // summed over the counted frames
+};
+
+// Runs every setting for `frames` counted frames per round, after one frame that settles it
+// (the kept shadow is made, the ground's other index list uploaded).
+template <typename Frame>
+std::vector<SettingFigures> compareSettings(SavingsSwitch& savings, const std::vector<Setting>& settings,
+                                            int frames, int rounds, Frame frame) {
+    std::vector<SettingFigures> figures(settings.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t i = 0; i < settings.size(); ++i) {
+            savings.apply(settings[i].savings);
+            frame();
+            FrameFigures roundFigures;
+            resetUniformCallCount();
+            for (int n = 0; n < frames; ++n) {
+                roundFigures.measure(frame);
+            }
+            const UniformCallCount calls = uniformCallCount();
+            figures[i].calls.lookups += calls.lookups;
+            figures[i].calls.uploads += calls.uploads;
+            figures[i].frames.add(roundFigures);
+            figures[i].roundCpu.push_back(roundFigures.cpu.mean());
+            figures[i].roundWall.push_back(roundFigures.wall.mean());
+        }
+    }
+    savings.apply(FrameSavings{});
+    return figures;
+}
+
+void printSettings(const char* scene, const std::vector<Setting>& settings,
+                   const std::vector<SettingFigures>& figures) {
+    std::printf("%s, CPU ms per frame (mean):\n", scene);
+    std::printf("  %-24s %10s %10s %10s %10s %8s %10s %10s\n", "setting", "reflection", "refraction",
+                "shadow", "screen", "HUD", "whole CPU", "whole wall");
+    for (size_t i = 0; i < settings.size(); ++i) {
+        const FrameFigures& f = figures[i].frames;
+        std::printf("  %-24s", settings[i].name);
+        for (int pass = 0; pass < framePassCount; ++pass) {
+            std::printf(pass == framePassCount - 1 ? " %8.2f" : " %10.2f", f.passCpu[pass].mean());
+        }
+        std::printf(" %10.2f %10.2f\n", f.cpu.mean(), f.wall.mean());
+    }
+}
+
+double meanRatio(const std::vector<double>& numerators, const std::vector<double>& denominators) {
+    double sum = 0.0;
+    for (size_t i = 0; i < numerators.size(); ++i) {
+        sum += ratio(numerators[i], denominators[i]);
+    }
+    return numerators.empty() ? 0.0 : sum / static_cast<double>(numerators.size());
+}
+
+void printRoundRatios(const SettingFigures& on, const SettingFigures& off) {
+    std::printf("; per round CPU:");
+    for (size_t round = 0; round < on.roundCpu.size(); ++round) {
+        std::printf(" %.2f", ratio(on.roundCpu[round], off.roundCpu[round]));
+    }
+    std::printf("\n");
+}
+
+// Each saving: the frame with it (all on) against the frame without it (the others on); and
+// the whole: all on against all off.
+void printSavingRatios(const std::vector<Setting>& settings, const std::vector<SettingFigures>& figures) {
+    const SettingFigures& allOn = figures[1];
+    std::printf("each saving, whole frame with it / without it (the others on), mean of the rounds:\n");
+    for (size_t i = 2; i < settings.size(); ++i) {
+        std::printf("  %-24s CPU %.3f, wall %.3f", settings[i].name + std::strlen("without "),
+                    meanRatio(allOn.roundCpu, figures[i].roundCpu),
+                    meanRatio(allOn.roundWall, figures[i].roundWall));
+        printRoundRatios(allOn, figures[i]);
+    }
+}
+
+void printWholeRatio(const char* scene, const SettingFigures& on, const SettingFigures& off) {
+    std::printf("%s: whole frame all on / all off: CPU %.3f, wall %.3f", scene,
+                meanRatio(on.roundCpu, off.roundCpu), meanRatio(on.roundWall, off.roundWall));
+    printRoundRatios(on, off);
+}
+
+void printUniformCalls(const std::vector<Setting>& settings, const std::vector<SettingFigures>& figures,
+                       int countedFrames) {
+    std::printf("uniform calls per frame: look-ups by name, values sent\n");
+    for (size_t i = 0; i < 2; ++i) {
+        std::printf("  %-24s %8.1f %8.1f\n", settings[i].name,
+                    static_cast<double>(figures[i].calls.lookups) / countedFrames,
+                    static_cast<double>(figures[i].calls.uploads) / countedFrames);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -187,6 +307,7 @@ int main(int argc, char** argv) {
     initialize();
     glFinish();
     const double startUpMilliseconds = millisecondsSince(startUp);
+    installUniformCallCount();
 
     GameDriver driver(1.0);
     const auto gameFrame = [&driver] { driver.step(); };
@@ -200,6 +321,26 @@ int main(int argc, char** argv) {
     }
     const AllocationCount allocations = endAllocationCount();
     const unsigned int triangles = frameProfile.triangles;
+
+    const std::vector<Setting> settings = savingSettings();
+    std::vector<SettingFigures> standing;
+    std::vector<SettingFigures> walking;
+    {
+        SavingsSwitch savings;
+        standing = compareSettings(savings, settings, frames, rounds, gameFrame);
+        // To and fro, a step each frame: the light follows the crate and never stands still,
+        // while the view stays much the same for every setting.
+        bool forward = true;
+        const auto walkingFrame = [&] {
+            driver.release(forward ? GLFW_KEY_S : GLFW_KEY_W);
+            driver.press(forward ? GLFW_KEY_W : GLFW_KEY_S);
+            forward = !forward;
+            driver.step();
+        };
+        walking = compareSettings(savings, {settings[0], settings[1]}, frames, rounds, walkingFrame);
+        driver.release(GLFW_KEY_W);
+        driver.release(GLFW_KEY_S);
+    }
 
     ReferenceFrame reference;
     for (int i = 0; i < warmUpFrames; ++i) {
@@ -233,6 +374,12 @@ int main(int argc, char** argv) {
     std::printf("triangles per frame: %u\n", triangles);
     printAllocations(allocations);
     printComparison(gameFigures, referenceFigures, roundWallRatios, roundCpuRatios);
+    printSettings("savings, the crate standing at the start", settings, standing);
+    printSavingRatios(settings, standing);
+    printWholeRatio("the crate standing", standing[1], standing[0]);
+    printSettings("the crate walking to and fro", {settings[0], settings[1]}, walking);
+    printWholeRatio("the crate walking", walking[1], walking[0]);
+    printUniformCalls(settings, standing, frames * rounds);
 
     shutdown();
     return 0;
