@@ -18,4 +18,7 @@ struct FrameSavings {
     bool uniformTable = true;
     // A text on the screen does not wait until the renderer has finished it.
     bool textWithoutWait = true;
+    // Each ground chunk and each object is told which of the eyes' cones cannot reach it and
+    // whether no caster of the moon's shadow can, and its pixels skip those lights' tests.
+    bool lightReach = true;
 };

@@ -3,6 +3,7 @@
 #include "app/GameState.hpp"
 #include "render/Frustum.hpp"
 #include "render/GlState.hpp"
+#include "render/LightReach.hpp"
 #include "render/Model.hpp"
 #include "render/Shader.hpp"
 #include "render/ShadowMap.hpp"
@@ -27,12 +28,71 @@ bool culled(const glm::vec3& position) {
     return game.frustumCulling && game.frustum && !game.frustum->containsPoint(position);
 }
 
+struct Box {
+    glm::vec3 low{std::numeric_limits<float>::max()};
+    glm::vec3 high{std::numeric_limits<float>::lowest()};
+
+    void add(const Box& other) {
+        low = glm::min(low, other.low);
+        high = glm::max(high, other.high);
+    }
+};
+
+// The box around a model's vertices where the placement puts them.
+Box placedBox(const Model* model, const glm::mat4& placement) {
+    Box box;
+    const glm::vec3 low = model ? model->getLow() : glm::vec3(0.0f);
+    const glm::vec3 high = model ? model->getHigh() : glm::vec3(0.0f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 point((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
+                              (corner & 4) ? high.z : low.z);
+        const glm::vec3 placed(placement * glm::vec4(point, 1.0f));
+        box.add({placed, placed});
+    }
+    return box;
+}
+
+// Where the entity stands now: its draw places it the same way.
+Box entityBox(Entity& entity) {
+    entity.updateModelMatrix();
+    return placedBox(entity.getModel(), entity.getModelMatrix());
+}
+
+Box playerBox(Player& player) {
+    Box box = entityBox(player);
+    box.add(entityBox(*player.getLeftHand()));
+    box.add(entityBox(*player.getRightHand()));
+    return box;
+}
+
+// The disc lies flat and turns about its centre.
+Box platformBox(const MovingPlatform& platform) {
+    const glm::vec3 reach(platform.getRadius(), 0.0f, platform.getRadius());
+    return {platform.getPosition() - reach, platform.getPosition() + reach};
+}
+
+// Tells the program which lights cannot reach the box (and leaves it current).
+void tellReach(const Shader& shader, const LightReach& reach, const Box& box) {
+    if (reach.isKnown()) {
+        shader.use();
+        LightReach::upload(shader, reach.of(box.low, box.high));
+    }
+}
+
 unsigned int drawEntity(Entity& entity, const Shader& shader) {
     return game.wireframe ? entity.drawLines(shader) : entity.draw(shader);
 }
 
-unsigned int drawVisible(Entity& entity, const Shader& shader) {
-    return culled(entity.getPosition()) ? 0 : drawEntity(entity, shader);
+unsigned int drawVisible(Entity& entity, const Shader& shader, const LightReach& reach, const Box& box) {
+    if (culled(entity.getPosition())) {
+        return 0;
+    }
+    tellReach(shader, reach, box);
+    return drawEntity(entity, shader);
+}
+
+unsigned int drawVisible(Entity& entity, const Shader& shader, const LightReach& reach) {
+    return drawVisible(entity, shader, reach, entityBox(entity));
 }
 
 std::array<MovingPlatform*, 3> platforms() {
@@ -48,28 +108,34 @@ void restoreModelShadowMap() {
     }
 }
 
-// The box around everything an entity drew, from its model's box and its latest placement.
-void coverEntity(const Entity& entity) {
-    const Model* model = entity.getModel();
-    if (!model || !game.shadowMap) {
-        return;
+// Whatever draws next outside the scene walks tests every light again.
+void forgetReach() {
+    for (const Shader* shader : {game.shaderModel, game.shaderCoin, game.shaderTerrain}) {
+        if (shader) {
+            shader->use();
+            LightReach::upload(*shader, LightReach::Reach{});
+        }
     }
-    glm::vec3 low(std::numeric_limits<float>::max());
-    glm::vec3 high(std::numeric_limits<float>::lowest());
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 point((corner & 1) ? model->getHigh().x : model->getLow().x,
-                              (corner & 2) ? model->getHigh().y : model->getLow().y,
-                              (corner & 4) ? model->getHigh().z : model->getLow().z);
-        const glm::vec3 placed(entity.getModelMatrix() * glm::vec4(point, 1.0f));
-        low = glm::min(low, placed);
-        high = glm::max(high, placed);
+    glUseProgram(0);
+}
+
+void coverMoving(const Box& box) {
+    if (game.shadowMap) {
+        game.shadowMap->coverMoving(box.low, box.high);
     }
-    game.shadowMap->coverMoving(low, high);
 }
 
 void drawMovingEntity(Entity& entity, const Shader& depth) {
     entity.draw(depth);
-    coverEntity(entity);
+    coverMoving(placedBox(entity.getModel(), entity.getModelMatrix()));
+}
+
+// Only the faces turned away from the light reach the map (the pass culls the others), and a
+// chunk has such faces only where it is steeper than the light is low.
+bool mayCastShadow(const Terrain::Chunk& chunk) {
+    const glm::vec3 towardsLight = ShadowMap::towardsLight();
+    const float lowness = glm::length(glm::vec2(towardsLight.x, towardsLight.z)) / glm::length(towardsLight);
+    return chunk.steepestNormalY <= lowness + 0.01f;
 }
 
 template <typename T> void appendBytes(std::vector<unsigned char>& bytes, const T& value) {
@@ -83,16 +149,17 @@ unsigned int drawScene(const ViewVolume& volume) {
     game.objectsDrawn = 0;
     unsigned int triangles = 0;
     const Shader& model = *game.shaderModel;
+    const LightReach reach = game.savings.lightReach ? LightReach(game.shadowMap, true) : LightReach();
 
     for (Entity* tree : game.trees) {
-        triangles += drawVisible(*tree, model);
+        triangles += drawVisible(*tree, model, reach);
     }
     if (game.player) {
-        triangles += drawVisible(*game.player, model);
+        triangles += drawVisible(*game.player, model, reach, playerBox(*game.player));
     }
     if (game.terrain) {
-        const unsigned int submitted = game.wireframe ? game.terrain->drawLines(volume)
-                                                      : game.terrain->draw(*game.shaderTerrain, volume);
+        const unsigned int submitted =
+            game.wireframe ? game.terrain->drawLines(volume, reach) : game.terrain->draw(volume, reach);
         // The chunks a pass cannot see change nothing on the screen: only with culling on does
         // the counter show that they were left out.
         triangles += game.frustumCulling ? submitted : game.terrain->triangleCount();
@@ -102,26 +169,29 @@ unsigned int drawScene(const ViewVolume& volume) {
         triangles += game.wireframe ? game.skybox->drawLines() : game.skybox->draw();
     }
     if (game.boat && game.coinsCollected == kCoinGoal) {
-        triangles += drawVisible(*game.boat, model);
+        triangles += drawVisible(*game.boat, model, reach);
     }
     for (MovingPlatform* platform : platforms()) {
         if (platform && !culled(platform->getPosition())) {
+            tellReach(model, reach, platformBox(*platform));
             triangles += game.wireframe ? platform->drawLines(model) : platform->draw(model);
         }
     }
     for (Entity* coin : game.coins) {
-        triangles += drawVisible(*coin, *game.shaderCoin);
+        triangles += drawVisible(*coin, *game.shaderCoin, reach);
     }
     for (Eye* eye : game.eyes) {
-        triangles += drawVisible(*eye, model);
+        triangles += drawVisible(*eye, model, reach);
     }
     for (Entity* patch : game.grass) {
         const bool outside = game.frustumCulling && game.frustum &&
                              game.frustum->containsSphere(patch->getPosition(), kGrassCullingRadius) == 0;
         if (!outside) {
+            tellReach(model, reach, entityBox(*patch));
             triangles += drawEntity(*patch, model);
         }
     }
+    forgetReach();
     return triangles;
 }
 
@@ -136,9 +206,18 @@ void drawStillShadowCasters(const ViewVolume& volume) {
     const Shader& depth = *game.shaderDepth;
     if (game.terrain) {
         game.terrain->draw(depth, volume);
+        for (const Terrain::Chunk& chunk : game.terrain->getChunks()) {
+            if (game.shadowMap && mayCastShadow(chunk)) {
+                game.shadowMap->coverStill(chunk.low, chunk.high);
+            }
+        }
     }
     for (Entity* tree : game.trees) {
         tree->draw(depth);
+        if (game.shadowMap) {
+            const Box box = placedBox(tree->getModel(), tree->getModelMatrix());
+            game.shadowMap->coverStill(box.low, box.high);
+        }
     }
 }
 
@@ -146,9 +225,7 @@ void drawMovingShadowCasters(const ViewVolume&) {
     const Shader& depth = *game.shaderDepth;
     if (game.player) {
         game.player->draw(depth);
-        coverEntity(*game.player);
-        coverEntity(*game.player->getLeftHand());
-        coverEntity(*game.player->getRightHand());
+        coverMoving(playerBox(*game.player));
     }
     if (game.boat && game.coinsCollected == kCoinGoal) {
         drawMovingEntity(*game.boat, depth);
@@ -156,10 +233,7 @@ void drawMovingShadowCasters(const ViewVolume&) {
     for (MovingPlatform* platform : platforms()) {
         if (platform) {
             platform->draw(depth);
-            if (game.shadowMap) {
-                const glm::vec3 reach(platform->getRadius(), 0.0f, platform->getRadius());
-                game.shadowMap->coverMoving(platform->getPosition() - reach, platform->getPosition() + reach);
-            }
+            coverMoving(platformBox(*platform));
         }
     }
     for (Entity* coin : game.coins) {

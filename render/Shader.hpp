@@ -3,14 +3,16 @@
 #include <GL/glew.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 // One linked GLSL program from a vertex and a fragment source file. Compile and link
 // failures are printed and never fatal: the program then simply renders nothing useful.
 class Shader {
 public:
-    Shader(const char* vertexPath, const char* fragmentPath);
+    // The fragment defines ("UNSHADOWED") are set at the top of the fragment source, for a
+    // program built a second time without parts of itself.
+    Shader(const char* vertexPath, const char* fragmentPath,
+           const std::vector<std::string>& fragmentDefines = {});
     ~Shader();
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
@@ -22,15 +24,30 @@ public:
     // from GL by name only while the game's uniform-table saving is off.
     GLint location(const char* name) const;
 
+    // Takes the other's program (its objects and its table) and gives it this one's, for tools
+    // that compare two builds of one program in a running game.
+    void trade(Shader& other);
+    // Sets every uniform of this program to the value the other program holds under its name.
+    // Leaves program 0 current.
+    void takeUniformsFrom(const Shader& other) const;
+
     GLuint vertexShader = 0;
     GLuint fragmentShader = 0;
     GLuint program = 0;
+    std::string vertexPath; // the source files it was built from
+    std::string fragmentPath;
 
 private:
     void tabulateUniforms();
 
+    struct Uniform {
+        std::string name;
+        GLint location;
+        GLenum type;
+        bool operator<(const Uniform& other) const { return name < other.name; }
+    };
     // Every active uniform by name, sorted, with each element of an array under its own name.
-    std::vector<std::pair<std::string, GLint>> locations;
+    std::vector<Uniform> locations;
 };
 
 // Builds the seven programs of the game and the list of lit programs.

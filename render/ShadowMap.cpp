@@ -23,6 +23,11 @@ constexpr float kSlopeOffset = 2.5f;
 
 // Texels added around a moving caster's place in the map, for the rounding of its corners.
 constexpr int kCoverMargin = 2;
+// How far from its own place, in texels, a pixel's shadow taps may read the map (the taps'
+// spread of three texels, the texel they fall into and the rounding of both), and a margin in
+// depth for the rounding of the light-space depths.
+constexpr float kTapReach = 8.0f;
+constexpr float kDepthMargin = 1e-4f;
 
 void uploadLightSpaceMatrix(const Shader& shader, const glm::mat4& matrix) {
     glUniformMatrix4fv(shader.location("lightSpaceMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
@@ -73,6 +78,9 @@ ShadowMap::~ShadowMap() {
 
 void ShadowMap::beginShadowPass() {
     keptValid = false; // the map is cleared and drawn whole
+    stillCasters.clear();
+    movingCasters.clear();
+    castersMarked = true;
     placeLight();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -118,10 +126,13 @@ bool ShadowMap::beginKeptShadowPass(const std::vector<unsigned char>& stillScene
     previousLightSpaceMatrix = lightSpaceMatrix;
     previousStillScene = stillScene;
     keeping = false;
+    castersMarked = true;
+    movingCasters.clear();
     if (!game.savings.keptShadow || !lightStill) {
         // While the light moves, the map is drawn whole, as it would be without keeping.
         keptValid = false;
         coveredRects.clear();
+        stillCasters.clear();
         bindForDrawing(framebuffer);
         glClear(GL_DEPTH_BUFFER_BIT);
         return true;
@@ -144,6 +155,7 @@ bool ShadowMap::beginKeptShadowPass(const std::vector<unsigned char>& stillScene
     }
     keeping = true;
     coveredRects.clear();
+    stillCasters.clear();
     bindForDrawing(keptFramebuffer);
     glClear(GL_DEPTH_BUFFER_BIT);
     return true;
@@ -160,24 +172,59 @@ void ShadowMap::beginMovingCasters() {
     bindForDrawing(framebuffer);
 }
 
-void ShadowMap::coverMoving(const glm::vec3& low, const glm::vec3& high) {
-    glm::vec2 least(std::numeric_limits<float>::max());
-    glm::vec2 most(std::numeric_limits<float>::lowest());
+ShadowMap::Footprint ShadowMap::footprintOf(const glm::vec3& low, const glm::vec3& high) const {
+    Footprint footprint{glm::vec2(std::numeric_limits<float>::max()),
+                        glm::vec2(std::numeric_limits<float>::lowest()), std::numeric_limits<float>::max(),
+                        std::numeric_limits<float>::lowest()};
     for (int corner = 0; corner < 8; ++corner) {
         const glm::vec3 point((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
                               (corner & 4) ? high.z : low.z);
         const glm::vec4 clip = lightSpaceMatrix * glm::vec4(point, 1.0f);
-        const glm::vec2 texel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(width, height);
-        least = glm::min(least, texel);
-        most = glm::max(most, texel);
+        const glm::vec3 mapped = glm::vec3(clip) / clip.w * 0.5f + 0.5f;
+        footprint.least = glm::min(footprint.least, glm::vec2(mapped));
+        footprint.most = glm::max(footprint.most, glm::vec2(mapped));
+        footprint.nearest = std::min(footprint.nearest, mapped.z);
+        footprint.farthest = std::max(footprint.farthest, mapped.z);
     }
-    const float wide = static_cast<float>(std::max(width, height));
-    least = glm::clamp(least, glm::vec2(-1.0f), glm::vec2(wide + 1.0f));
-    most = glm::clamp(most, glm::vec2(-1.0f), glm::vec2(wide + 1.0f));
-    TexelRect rect{std::max(static_cast<int>(std::floor(least.x)) - kCoverMargin, 0),
-                   std::max(static_cast<int>(std::floor(least.y)) - kCoverMargin, 0),
-                   std::min(static_cast<int>(std::ceil(most.x)) + kCoverMargin, width),
-                   std::min(static_cast<int>(std::ceil(most.y)) + kCoverMargin, height)};
+    return footprint;
+}
+
+void ShadowMap::coverStill(const glm::vec3& low, const glm::vec3& high) {
+    stillCasters.push_back(footprintOf(low, high));
+}
+
+// A pixel reads the map a few texels around its own place (the soft edge's taps) and is
+// shadowed only by a texel nearer to the light than itself; the polygon offset only pushes the
+// casters' depths away from the light.
+bool ShadowMap::mayShadow(const glm::vec3& low, const glm::vec3& high) const {
+    if (!castersMarked) {
+        return true;
+    }
+    const Footprint receiver = footprintOf(low, high);
+    const glm::vec2 reach = glm::vec2(kTapReach) / glm::vec2(width, height);
+    for (const std::vector<Footprint>* casters : {&stillCasters, &movingCasters}) {
+        for (const Footprint& caster : *casters) {
+            const bool overlaps =
+                caster.least.x <= receiver.most.x + reach.x && receiver.least.x - reach.x <= caster.most.x &&
+                caster.least.y <= receiver.most.y + reach.y && receiver.least.y - reach.y <= caster.most.y;
+            if (overlaps && caster.nearest < receiver.farthest + kDepthMargin) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void ShadowMap::coverMoving(const glm::vec3& low, const glm::vec3& high) {
+    const Footprint footprint = footprintOf(low, high);
+    movingCasters.push_back(footprint);
+    const glm::vec2 size(width, height);
+    const glm::vec2 least = glm::clamp(footprint.least * size, glm::vec2(-1.0f), size + 1.0f);
+    const glm::vec2 most = glm::clamp(footprint.most * size, glm::vec2(-1.0f), size + 1.0f);
+    const TexelRect rect{std::max(static_cast<int>(std::floor(least.x)) - kCoverMargin, 0),
+                         std::max(static_cast<int>(std::floor(least.y)) - kCoverMargin, 0),
+                         std::min(static_cast<int>(std::ceil(most.x)) + kCoverMargin, width),
+                         std::min(static_cast<int>(std::ceil(most.y)) + kCoverMargin, height)};
     if (rect.x0 < rect.x1 && rect.y0 < rect.y1) {
         coveredRects.push_back(rect);
     }

@@ -29,6 +29,11 @@ public:
     bool beginKeptShadowPass(const std::vector<unsigned char>& stillScene);
     void beginMovingCasters();
     void coverMoving(const glm::vec3& low, const glm::vec3& high);
+    // Marks the world box of a still caster drawn into the map (kept with the still depth).
+    void coverStill(const glm::vec3& low, const glm::vec3& high);
+    // Whether a caster of the latest shadow pass may shadow some point of the world box, as
+    // the lit programs read the map: true until a pass has marked its casters.
+    bool mayShadow(const glm::vec3& low, const glm::vec3& high) const;
     // Whoever draws into the map by other ways says so: the kept depth no longer serves.
     void forgetKeptDepth() { keptValid = false; }
     bool keepsStillCasters() const { return keptValid; }
@@ -36,6 +41,9 @@ public:
     // Hands the map on the given texture unit and the latest light-space matrix to a lit
     // program; leaves program 0 current and the map bound on that unit.
     void bindShadowMap(const Shader& shader, int textureUnit);
+
+    // The unit vector from the player towards the light.
+    static glm::vec3 towardsLight() { return glm::normalize(glm::vec3(1.0f)); }
 
     int getWidth() const { return width; }
     int getHeight() const { return height; }
@@ -53,6 +61,15 @@ private:
     struct TexelRect {
         int x0, y0, x1, y1;
     };
+    // Where a box lies in the light's view: its square in the map's texture coordinates and
+    // its nearest and farthest depths (a caster writes none nearer than its box).
+    struct Footprint {
+        glm::vec2 least;
+        glm::vec2 most;
+        float nearest;
+        float farthest;
+    };
+    Footprint footprintOf(const glm::vec3& low, const glm::vec3& high) const;
 
     int width = 4096;
     int height = 4096;
@@ -72,4 +89,7 @@ private:
     glm::mat4 previousLightSpaceMatrix{0.0f};
     std::vector<unsigned char> previousStillScene;
     std::vector<TexelRect> coveredRects;
+    std::vector<Footprint> stillCasters;
+    std::vector<Footprint> movingCasters;
+    bool castersMarked = false;
 };

@@ -3,6 +3,8 @@
 #include "app/GameState.hpp"
 #include "render/GlState.hpp"
 #include "render/ImageFile.hpp"
+#include "render/LightReach.hpp"
+#include "render/LightSlots.hpp"
 #include "render/Shader.hpp"
 #include "render/TextureLoading.hpp"
 #include "render/ViewVolume.hpp"
@@ -21,6 +23,10 @@ constexpr float kHeightRange = 10.0f;
 constexpr int kLargestHeightMap = 1024;
 
 const char* const kSamplers[5] = {"backgroundTexture", "rTexture", "gTexture", "bTexture", "blendmap"};
+
+constexpr int kUnshadowedBuild = 1;
+constexpr int kOutOfSpotLightsBuild = 2;
+constexpr int kEverySpotLight = (1 << spotLightSlots) - 1;
 
 Terrain* instance = nullptr;
 
@@ -117,13 +123,20 @@ void Terrain::buildChunks() {
         for (int chunkColumn = 0; chunkColumn < cells; chunkColumn += chunkCells) {
             const int lastRow = std::min(chunkRow + chunkCells, cells);
             const int lastColumn = std::min(chunkColumn + chunkCells, cells);
-            Chunk chunk{chunkIndices.size(), 0, glm::vec3(0.0f), glm::vec3(0.0f)};
+            Chunk chunk{chunkIndices.size(), 0, glm::vec3(0.0f), glm::vec3(0.0f), 1.0f};
             float lowest = vertices[static_cast<size_t>(chunkRow) * gridSize + chunkColumn].position.y;
             float highest = lowest;
             for (int column = chunkColumn; column < lastColumn; ++column) {
                 for (int row = chunkRow; row < lastRow; ++row) {
                     const auto cell = indices.begin() + (static_cast<ptrdiff_t>(row) * cells + column) * 6;
                     chunkIndices.insert(chunkIndices.end(), cell, cell + 6);
+                    for (int corner = 0; corner < 6; corner += 3) {
+                        const glm::vec3& a = vertices[cell[corner]].position;
+                        const glm::vec3 normal =
+                            glm::normalize(glm::cross(vertices[cell[corner + 1]].position - a,
+                                                      vertices[cell[corner + 2]].position - a));
+                        chunk.steepestNormalY = std::min(chunk.steepestNormalY, normal.y);
+                    }
                 }
             }
             for (int row = chunkRow; row <= lastRow; ++row) {
@@ -188,19 +201,27 @@ float Terrain::heightAt(float worldX, float worldZ) const {
 }
 
 unsigned int Terrain::draw(const Shader& shader) {
-    return drawWith(shader, GL_TRIANGLES, nullptr);
+    return drawWith(shader, GL_TRIANGLES, nullptr, nullptr);
 }
 
 unsigned int Terrain::drawLines() {
-    return drawWith(*game.shaderTerrain, GL_LINES, nullptr);
+    return drawWith(*game.shaderTerrain, GL_LINES, nullptr, nullptr);
 }
 
 unsigned int Terrain::draw(const Shader& shader, const ViewVolume& volume) {
-    return drawWith(shader, GL_TRIANGLES, &volume);
+    return drawWith(shader, GL_TRIANGLES, &volume, nullptr);
 }
 
 unsigned int Terrain::drawLines(const ViewVolume& volume) {
-    return drawWith(*game.shaderTerrain, GL_LINES, &volume);
+    return drawWith(*game.shaderTerrain, GL_LINES, &volume, nullptr);
+}
+
+unsigned int Terrain::draw(const ViewVolume& volume, const LightReach& reach) {
+    return drawWith(*game.shaderTerrain, GL_TRIANGLES, &volume, &reach);
+}
+
+unsigned int Terrain::drawLines(const ViewVolume& volume, const LightReach& reach) {
+    return drawWith(*game.shaderTerrain, GL_LINES, &volume, &reach);
 }
 
 GLuint Terrain::wholeGridArray() {
@@ -210,23 +231,59 @@ GLuint Terrain::wholeGridArray() {
     return rowOrderArray;
 }
 
-unsigned int Terrain::drawWith(const Shader& shader, GLenum primitive, const ViewVolume* volume) {
-    shader.use();
+void Terrain::useProgram(const Shader& program) {
+    program.use();
+    glUniformMatrix4fv(program.location("model"), 1, GL_FALSE, &modelMatrix[0][0]);
+    for (size_t unit = 0; unit < textures.size(); ++unit) {
+        glUniform1i(program.location(kSamplers[unit]), static_cast<GLint>(unit));
+    }
+}
+
+// The terrain program built again without the moon's shadow (first bit) or without the eyes'
+// cones (second bit): a pixel of a chunk that they cannot reach costs less without their code,
+// which a software renderer runs even where it comes to nothing. Each build takes over the
+// terrain program's values once per draw before it is used.
+const Shader& Terrain::lightBuild(const Shader& terrainProgram, int kind,
+                                  std::array<bool, kLightBuilds>& ready) {
+    std::unique_ptr<Shader>& build = lightBuilds[static_cast<size_t>(kind)];
+    if (!build) {
+        std::vector<std::string> defines;
+        if (kind & kUnshadowedBuild) {
+            defines.emplace_back("UNSHADOWED");
+        }
+        if (kind & kOutOfSpotLightsBuild) {
+            defines.emplace_back("OUT_OF_SPOT_LIGHTS");
+        }
+        build = std::make_unique<Shader>(terrainProgram.vertexPath.c_str(),
+                                         terrainProgram.fragmentPath.c_str(), defines);
+    }
+    if (!ready[static_cast<size_t>(kind)]) {
+        build->takeUniformsFrom(terrainProgram);
+        ready[static_cast<size_t>(kind)] = true;
+    }
+    return *build;
+}
+
+unsigned int Terrain::drawWith(const Shader& shader, GLenum primitive, const ViewVolume* volume,
+                               const LightReach* reach) {
     modelMatrix = glm::translate(glm::mat4(1.0f), position);
-    glUniformMatrix4fv(shader.location("model"), 1, GL_FALSE, &modelMatrix[0][0]);
     for (size_t unit = 0; unit < textures.size(); ++unit) {
         bindTextureUnit(unit, textures[unit]);
-        glUniform1i(shader.location(kSamplers[unit]), static_cast<GLint>(unit));
     }
+    useProgram(shader);
+    const bool lightsKnown = reach && reach->isKnown();
 
     size_t drawn = 0;
     if (!game.savings.terrainChunks) {
+        if (lightsKnown) {
+            LightReach::upload(shader, LightReach::Reach{}); // every light reaches the island
+        }
         glBindVertexArray(wholeGridArray());
         glDrawElements(primitive, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
         drawn = indices.size();
     } else {
         glBindVertexArray(vertexArray);
-        // Neighbouring chunks that are both seen go in one draw.
+        // Neighbouring chunks that are both seen and lit alike go in one draw.
         size_t first = 0;
         size_t count = 0;
         const auto flush = [&] {
@@ -237,10 +294,32 @@ unsigned int Terrain::drawWith(const Shader& shader, GLenum primitive, const Vie
             }
             count = 0;
         };
+        std::array<bool, kLightBuilds> ready{};
+        ready[0] = true;
+        const Shader* current = &shader;
+        LightReach::Reach sent;
+        bool anySent = false;
         for (const Chunk& chunk : chunks) {
             if (volume && !volume->mayShow(chunk.low, chunk.high)) {
                 flush();
                 continue;
+            }
+            if (lightsKnown) {
+                const LightReach::Reach lights = reach->of(chunk.low, chunk.high);
+                if (!anySent || !(lights == sent)) {
+                    flush();
+                    const int kind =
+                        (lights.moonShadowOutOfReach ? kUnshadowedBuild : 0) |
+                        (lights.spotLightsOutOfReach == kEverySpotLight ? kOutOfSpotLightsBuild : 0);
+                    const Shader& program = kind == 0 ? shader : lightBuild(shader, kind, ready);
+                    if (&program != current) {
+                        useProgram(program);
+                        current = &program;
+                    }
+                    LightReach::upload(program, lights);
+                    sent = lights;
+                    anySent = true;
+                }
             }
             if (count == 0) {
                 first = chunk.firstIndex;

@@ -6,9 +6,11 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+class LightReach;
 class Shader;
 class ViewVolume;
 
@@ -48,6 +50,10 @@ public:
     // the whole ground.
     unsigned int draw(const Shader& shader, const ViewVolume& volume);
     unsigned int drawLines(const ViewVolume& volume);
+    // The same with the terrain program, telling it for each chunk which lights cannot reach
+    // it (LightReach).
+    unsigned int draw(const ViewVolume& volume, const LightReach& reach);
+    unsigned int drawLines(const ViewVolume& volume, const LightReach& reach);
 
     // Re-apply the texture-sampling switches of the game state to the four ground
     // textures (the blend map keeps its filters).
@@ -67,17 +73,24 @@ public:
         size_t indexCount;
         glm::vec3 low; // world box
         glm::vec3 high;
+        // The y of the steepest of its triangles' unit normals: a light from above that is more
+        // steeply inclined than that finds none of its triangles facing away from it.
+        float steepestNormalY;
     };
     const std::vector<Chunk>& getChunks() const { return chunks; }
     const std::vector<unsigned int>& getChunkIndices() const { return chunkIndices; }
     // Cells per side of a chunk (the last chunk of a row or column may be narrower).
-    static constexpr int chunkCells = 32;
+    static constexpr int chunkCells = 8;
     // Background, r, g, b and blend map, in texture-unit order.
     const std::array<GLuint, 5>& getTextures() const { return textures; }
     glm::vec3 getPosition() const { return position; }
 
 private:
-    unsigned int drawWith(const Shader& shader, GLenum primitive, const ViewVolume* volume);
+    static constexpr int kLightBuilds = 4;
+    unsigned int drawWith(const Shader& shader, GLenum primitive, const ViewVolume* volume,
+                          const LightReach* reach);
+    void useProgram(const Shader& program);
+    const Shader& lightBuild(const Shader& terrainProgram, int kind, std::array<bool, kLightBuilds>& ready);
     void buildChunks();
     GLuint wholeGridArray();
     float gridHeight(int xIndex, int zIndex) const {
@@ -95,6 +108,7 @@ private:
     GLuint rowOrderBuffer = 0;
     std::vector<Chunk> chunks;
     std::vector<unsigned int> chunkIndices;
+    std::array<std::unique_ptr<Shader>, kLightBuilds> lightBuilds;
     glm::mat4 modelMatrix{1.0f};
     glm::vec3 position{-300.0f, 0.0f, -300.0f};
     std::array<GLuint, 5> textures{};

@@ -21,6 +21,11 @@ const vec2 SHADOW_TAPS[16] = vec2[](
     vec2(-0.24188840, 0.99706507), vec2(-0.81409955, 0.91437590), vec2(0.19984126, 0.78641367),
     vec2(0.14383161, -0.14100790));
 
+// 1 when the game knows that no caster in the map can shadow anything of what is being drawn:
+// the taps are left out, which changes no pixel. 0, as in a program that is never told, reads
+// the map.
+uniform float moonShadowOutOfReach;
+
 // How much of the moon's direct light the map's casters hold back: 0 lit, 1 in full shadow.
 float moonShadow(vec3 n)
 {
@@ -39,7 +44,13 @@ float moonShadow(vec3 n)
 
     vec2 spread = SHADOW_SOFTNESS / vec2(textureSize(shadowMap, 0));
     float shadowed = 0.0;
-    for (int i = 0; i < 16; ++i) {
+#ifdef TEST_EVERY_LIGHT
+    const int taps = 16;
+#else
+    // Not a constant: the compiler keeps the loop, which costs less than its sixteen copies.
+    int taps = moonShadowOutOfReach > 0.5 ? 0 : 16;
+#endif
+    for (int i = 0; i < taps; ++i) {
         float closest = texture(shadowMap, p.xy + SHADOW_TAPS[i] * spread).r;
         // A unit without the map reads 0 everywhere; a real caster never lies at depth 0.
         shadowed += (closest > 0.0 && p.z - bias > closest) ? 1.0 : 0.0;

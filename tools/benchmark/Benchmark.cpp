@@ -33,6 +33,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -181,22 +183,25 @@ void printComparison(const FrameFigures& game, const FrameFigures& reference,
 }
 
 struct Setting {
-    const char* name;
+    std::string name;
     FrameSavings savings;
 };
 
-// The settings compared, in the order each round runs them. The first two are the frame as it
-// was before the savings and as it is.
+// The savings, by the name the figures give them.
+const std::pair<const char*, bool FrameSavings::*> kSavings[] = {
+    {"terrain chunks", &FrameSavings::terrainChunks},     {"kept shadow", &FrameSavings::keptShadow},
+    {"joined vertices", &FrameSavings::joinedVertices},   {"uniform table", &FrameSavings::uniformTable},
+    {"no wait per text", &FrameSavings::textWithoutWait}, {"light reach", &FrameSavings::lightReach},
+};
+
+// The settings compared, in the order each round runs them: the frame as it was before the
+// savings, as it is, and as it is without each saving in turn.
 std::vector<Setting> savingSettings() {
-    return {
-        {"all off", SavingsSwitch::noneOf()},
-        {"all on", FrameSavings{}},
-        {"without terrain chunks", SavingsSwitch::allBut(&FrameSavings::terrainChunks)},
-        {"without kept shadow", SavingsSwitch::allBut(&FrameSavings::keptShadow)},
-        {"without joined vertices", SavingsSwitch::allBut(&FrameSavings::joinedVertices)},
-        {"without uniform table", SavingsSwitch::allBut(&FrameSavings::uniformTable)},
-        {"without text wait", SavingsSwitch::allBut(&FrameSavings::textWithoutWait)},
-    };
+    std::vector<Setting> settings = {{"all off", SavingsSwitch::noneOf()}, {"all on", FrameSavings{}}};
+    for (const auto& [name, saving] : kSavings) {
+        settings.push_back({std::string("without ") + name, SavingsSwitch::allBut(saving)});
+    }
+    return settings;
 }
 
 struct SettingFigures {
@@ -240,7 +245,7 @@ void printSettings(const char* scene, const std::vector<Setting>& settings,
                 "shadow", "screen", "HUD", "whole CPU", "whole wall");
     for (size_t i = 0; i < settings.size(); ++i) {
         const FrameFigures& f = figures[i].frames;
-        std::printf("  %-24s", settings[i].name);
+        std::printf("  %-24s", settings[i].name.c_str());
         for (int pass = 0; pass < framePassCount; ++pass) {
             std::printf(pass == framePassCount - 1 ? " %8.2f" : " %10.2f", f.passCpu[pass].mean());
         }
@@ -270,7 +275,7 @@ void printSavingRatios(const std::vector<Setting>& settings, const std::vector<S
     const SettingFigures& allOn = figures[1];
     std::printf("each saving, whole frame with it / without it (the others on), mean of the rounds:\n");
     for (size_t i = 2; i < settings.size(); ++i) {
-        std::printf("  %-24s CPU %.3f, wall %.3f", settings[i].name + std::strlen("without "),
+        std::printf("  %-24s CPU %.3f, wall %.3f", kSavings[i - 2].first,
                     meanRatio(allOn.roundCpu, figures[i].roundCpu),
                     meanRatio(allOn.roundWall, figures[i].roundWall));
         printRoundRatios(allOn, figures[i]);
@@ -287,7 +292,7 @@ void printUniformCalls(const std::vector<Setting>& settings, const std::vector<S
                        int countedFrames) {
     std::printf("uniform calls per frame: look-ups by name, values sent\n");
     for (size_t i = 0; i < 2; ++i) {
-        std::printf("  %-24s %8.1f %8.1f\n", settings[i].name,
+        std::printf("  %-24s %8.1f %8.1f\n", settings[i].name.c_str(),
                     static_cast<double>(figures[i].calls.lookups) / countedFrames,
                     static_cast<double>(figures[i].calls.uploads) / countedFrames);
     }

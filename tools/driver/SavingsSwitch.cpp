@@ -2,12 +2,14 @@
 
 #include "app/GameState.hpp"
 #include "render/Model.hpp"
+#include "render/Shader.hpp"
 #include "world/Player.hpp"
 
 #include <cstddef>
+#include <string>
 #include <utility>
 
-SavingsSwitch::SavingsSwitch() : joined(game.savings.joinedVertices) {
+SavingsSwitch::SavingsSwitch() : joined(game.savings.joinedVertices), reachKnown(true) {
     Model* hands = game.player ? game.player->getLeftHand()->getModel() : nullptr;
     game.savings.joinedVertices = !joined;
     for (Model* model : {game.modelBox, game.modelTree, game.modelEyeball, game.modelGrass, game.modelBoat,
@@ -19,6 +21,14 @@ SavingsSwitch::SavingsSwitch() : joined(game.savings.joinedVertices) {
         }
     }
     game.savings.joinedVertices = joined;
+
+    for (Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCoin}) {
+        if (shader) {
+            programTwins.push_back(
+                {shader, std::make_unique<Shader>(shader->vertexPath.c_str(), shader->fragmentPath.c_str(),
+                                                  std::vector<std::string>{"TEST_EVERY_LIGHT"})});
+        }
+    }
 }
 
 SavingsSwitch::~SavingsSwitch() {
@@ -30,6 +40,17 @@ void SavingsSwitch::apply(const FrameSavings& savings) {
     if (savings.joinedVertices != joined) {
         tradeMeshes();
         joined = savings.joinedVertices;
+    }
+    if (savings.lightReach != reachKnown) {
+        tradePrograms();
+        reachKnown = savings.lightReach;
+    }
+}
+
+void SavingsSwitch::tradePrograms() {
+    for (ProgramTwin& twin : programTwins) {
+        twin.otherBuild->takeUniformsFrom(*twin.shader);
+        twin.shader->trade(*twin.otherBuild);
     }
 }
 
@@ -57,7 +78,7 @@ FrameSavings SavingsSwitch::noneOf() {
     FrameSavings savings;
     for (bool FrameSavings::*saving :
          {&FrameSavings::terrainChunks, &FrameSavings::keptShadow, &FrameSavings::joinedVertices,
-          &FrameSavings::uniformTable, &FrameSavings::textWithoutWait}) {
+          &FrameSavings::uniformTable, &FrameSavings::textWithoutWait, &FrameSavings::lightReach}) {
         savings.*saving = false;
     }
     return savings;
