@@ -2,6 +2,7 @@
 
 #include "app/GameState.hpp"
 #include "render/Shader.hpp"
+#include "render/ViewVolume.hpp"
 
 #include "tests/support/GlContext.hpp"
 #include "tests/support/GlQueries.hpp"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -208,6 +210,59 @@ TEST(Terrain, DrawBindsTheFiveSamplersAndCleansUp) {
     EXPECT_EQ(currentProgram(), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     game.shaderTerrain = nullptr;
+}
+
+// The ground is drawn in square chunks: every cell's six indices exactly once and as given,
+// inside its chunk's box; a pass draws only the chunks its view volume may show.
+TEST(Terrain, ChunksHoldEveryCellOnceAndAPassDrawsOnlyThoseItCanSee) {
+    GlContext context;
+    TempDir dir;
+    game = GameState{};
+    Shader shader("../shader/terrainVert.txt", "../shader/terrainFrag.txt");
+    game.shaderTerrain = &shader;
+    constexpr int n = 20; // 19 cells a side: chunks of 8, 8 and 3
+    std::vector<int> reds;
+    for (int i = 0; i < n * n; ++i) {
+        reds.push_back((i * 37) % 256);
+    }
+    Terrain terrain(writeTerrainFiles(dir.path, n, n, reds));
+
+    const std::vector<unsigned int>& given = terrain.getIndices();
+    const std::vector<unsigned int>& drawn = terrain.getChunkIndices();
+    ASSERT_EQ(terrain.getChunks().size(), 9u);
+    ASSERT_EQ(drawn.size(), given.size());
+    std::vector<int> seen(static_cast<size_t>((n - 1) * (n - 1)), 0);
+    for (const Terrain::Chunk& chunk : terrain.getChunks()) {
+        ASSERT_EQ(chunk.indexCount % 6, 0u);
+        for (size_t i = chunk.firstIndex; i < chunk.firstIndex + chunk.indexCount; i += 6) {
+            const unsigned int corner = drawn[i];
+            const size_t cell = (corner / n) * (n - 1) + corner % n;
+            ++seen[cell];
+            EXPECT_TRUE(std::equal(drawn.begin() + static_cast<long>(i),
+                                   drawn.begin() + static_cast<long>(i) + 6,
+                                   given.begin() + static_cast<long>(cell * 6)))
+                << "cell " << cell;
+            for (size_t k = i; k < i + 6; ++k) {
+                const glm::vec3 world = terrain.getVertices()[drawn[k]].position + terrain.getPosition();
+                EXPECT_TRUE(glm::all(glm::greaterThanEqual(world, chunk.low)) &&
+                            glm::all(glm::lessThanEqual(world, chunk.high)))
+                    << "vertex " << drawn[k];
+            }
+        }
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(seen.size()));
+
+    // Looking straight down on the corner at (-300, -300): only the first chunk is seen.
+    const glm::vec3 corner(-290.0f, 0.0f, -290.0f);
+    const ViewVolume onTheCorner(glm::ortho(-5.0f, 5.0f, -5.0f, 5.0f, 1.0f, 100.0f) *
+                                 glm::lookAt(corner + glm::vec3(0, 50, 0), corner, glm::vec3(0, 0, -1)));
+    EXPECT_EQ(terrain.draw(shader, onTheCorner), 2u * 8 * 8);
+    EXPECT_EQ(terrain.draw(shader, ViewVolume()), 2u * 19 * 19);
+    EXPECT_EQ(terrain.draw(shader), 2u * 19 * 19);
+    game.savings.terrainChunks = false;
+    EXPECT_EQ(terrain.draw(shader, onTheCorner), 2u * 19 * 19) << "without chunks the whole grid is drawn";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    game = GameState{};
 }
 
 TEST(Terrain, FilterSwitchesReachTheGroundTexturesButNotTheBlendMap) {

@@ -209,6 +209,46 @@ struct SettingFigures {
     std::vector<double> roundCpu;
     std::vector<double> roundWall;
     UniformCallCount calls; // summed over the counted frames
+    GLuint64 vertexShaderRuns = 0;
+    GLuint64 trianglesSubmitted = 0;
+};
+
+// Counts what the renderer does in a stretch of frames, where it can tell: how often it ran
+// the vertex shaders and how many triangles it was given.
+class PipelineCount {
+public:
+    PipelineCount() : available(GLEW_ARB_pipeline_statistics_query) {
+        if (available) {
+            glGenQueries(2, queries);
+            glBeginQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB, queries[0]);
+            glBeginQuery(GL_PRIMITIVES_SUBMITTED_ARB, queries[1]);
+        }
+    }
+    ~PipelineCount() {
+        if (available) {
+            glDeleteQueries(2, queries);
+        }
+    }
+    PipelineCount(const PipelineCount&) = delete;
+    PipelineCount& operator=(const PipelineCount&) = delete;
+
+    void end(SettingFigures& figures) {
+        if (!available) {
+            return;
+        }
+        glEndQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB);
+        glEndQuery(GL_PRIMITIVES_SUBMITTED_ARB);
+        GLuint64 runs = 0;
+        GLuint64 primitives = 0;
+        glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &runs);
+        glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &primitives);
+        figures.vertexShaderRuns += runs;
+        figures.trianglesSubmitted += primitives;
+    }
+
+private:
+    bool available;
+    GLuint queries[2] = {};
 };
 
 // Runs every setting for `frames` counted frames per round, after one frame that settles it
@@ -223,9 +263,11 @@ std::vector<SettingFigures> compareSettings(SavingsSwitch& savings, const std::v
             frame();
             FrameFigures roundFigures;
             resetUniformCallCount();
+            PipelineCount pipeline;
             for (int n = 0; n < frames; ++n) {
                 roundFigures.measure(frame);
             }
+            pipeline.end(figures[i]);
             const UniformCallCount calls = uniformCallCount();
             figures[i].calls.lookups += calls.lookups;
             figures[i].calls.uploads += calls.uploads;
@@ -288,13 +330,17 @@ void printWholeRatio(const char* scene, const SettingFigures& on, const SettingF
     printRoundRatios(on, off);
 }
 
-void printUniformCalls(const std::vector<Setting>& settings, const std::vector<SettingFigures>& figures,
-                       int countedFrames) {
-    std::printf("uniform calls per frame: look-ups by name, values sent\n");
+void printCalls(const std::vector<Setting>& settings, const std::vector<SettingFigures>& figures,
+                int countedFrames) {
+    std::printf("per frame: uniform look-ups by name, uniform values sent, vertex shader runs, triangles "
+                "given to the renderer\n");
     for (size_t i = 0; i < 2; ++i) {
-        std::printf("  %-24s %8.1f %8.1f\n", settings[i].name.c_str(),
-                    static_cast<double>(figures[i].calls.lookups) / countedFrames,
-                    static_cast<double>(figures[i].calls.uploads) / countedFrames);
+        const SettingFigures& f = figures[i];
+        std::printf("  %-24s %8.1f %8.1f %10.0f %10.0f\n", settings[i].name.c_str(),
+                    static_cast<double>(f.calls.lookups) / countedFrames,
+                    static_cast<double>(f.calls.uploads) / countedFrames,
+                    static_cast<double>(f.vertexShaderRuns) / countedFrames,
+                    static_cast<double>(f.trianglesSubmitted) / countedFrames);
     }
 }
 
@@ -384,7 +430,7 @@ int main(int argc, char** argv) {
     printWholeRatio("the crate standing", standing[1], standing[0]);
     printSettings("the crate walking to and fro", {settings[0], settings[1]}, walking);
     printWholeRatio("the crate walking", walking[1], walking[0]);
-    printUniformCalls(settings, standing, frames * rounds);
+    printCalls(settings, standing, frames * rounds);
 
     shutdown();
     return 0;
