@@ -74,3 +74,13 @@ void LightReach::upload(const Shader& shader, const Reach& reach) {
     glUniform1i(shader.location("spotLightsOutOfReach"), reach.spotLightsOutOfReach);
     glUniform1f(shader.location("moonShadowOutOfReach"), reach.moonShadowOutOfReach ? 1.0f : 0.0f);
 }
+
+void LightReach::upload(const Shader& shader, const Reach& reach, Reach& held) {
+    if (reach.spotLightsOutOfReach != held.spotLightsOutOfReach) {
+        glUniform1i(shader.location("spotLightsOutOfReach"), reach.spotLightsOutOfReach);
+    }
+    if (reach.moonShadowOutOfReach != held.moonShadowOutOfReach) {
+        glUniform1f(shader.location("moonShadowOutOfReach"), reach.moonShadowOutOfReach ? 1.0f : 0.0f);
+    }
+    held = reach;
+}

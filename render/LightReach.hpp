@@ -34,6 +34,8 @@ public:
 
     // Hands the reach to the current program, which must be the given lit program.
     static void upload(const Shader& shader, const Reach& reach);
+    // The same, sending only what differs from what the program holds, which `held` says.
+    static void upload(const Shader& shader, const Reach& reach, Reach& held);
 
 private:
     struct Cone {

@@ -44,9 +44,7 @@ Box placedBox(const Model* model, const glm::mat4& placement) {
     const glm::vec3 low = model ? model->getLow() : glm::vec3(0.0f);
     const glm::vec3 high = model ? model->getHigh() : glm::vec3(0.0f);
     for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 point((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
-                              (corner & 4) ? high.z : low.z);
-        const glm::vec3 placed(placement * glm::vec4(point, 1.0f));
+        const glm::vec3 placed(placement * glm::vec4(boxCorner(low, high, corner), 1.0f));
         box.add({placed, placed});
     }
     return box;
@@ -71,11 +69,20 @@ Box platformBox(const MovingPlatform& platform) {
     return {platform.getPosition() - reach, platform.getPosition() + reach};
 }
 
+// What the game's lights can reach in one pass, and what the model and coin programs hold of it:
+// between the scene walks they hold that every light may reach.
+struct PassLights {
+    LightReach reach;
+    LightReach::Reach modelHolds;
+    LightReach::Reach coinHolds;
+};
+
 // Tells the program which lights cannot reach the box (and leaves it current).
-void tellReach(const Shader& shader, const LightReach& reach, const Box& box) {
-    if (reach.isKnown()) {
+void tellReach(const Shader& shader, PassLights& lights, const Box& box) {
+    if (lights.reach.isKnown()) {
         shader.use();
-        LightReach::upload(shader, reach.of(box.low, box.high));
+        LightReach::upload(shader, lights.reach.of(box.low, box.high),
+                           &shader == game.shaderCoin ? lights.coinHolds : lights.modelHolds);
     }
 }
 
@@ -83,16 +90,16 @@ unsigned int drawEntity(Entity& entity, const Shader& shader) {
     return game.wireframe ? entity.drawLines(shader) : entity.draw(shader);
 }
 
-unsigned int drawVisible(Entity& entity, const Shader& shader, const LightReach& reach, const Box& box) {
+unsigned int drawVisible(Entity& entity, const Shader& shader, PassLights& lights, const Box& box) {
     if (culled(entity.getPosition())) {
         return 0;
     }
-    tellReach(shader, reach, box);
+    tellReach(shader, lights, box);
     return drawEntity(entity, shader);
 }
 
-unsigned int drawVisible(Entity& entity, const Shader& shader, const LightReach& reach) {
-    return drawVisible(entity, shader, reach, entityBox(entity));
+unsigned int drawVisible(Entity& entity, const Shader& shader, PassLights& lights) {
+    return drawVisible(entity, shader, lights, entityBox(entity));
 }
 
 std::array<MovingPlatform*, 3> platforms() {
@@ -149,17 +156,17 @@ unsigned int drawScene(const ViewVolume& volume) {
     game.objectsDrawn = 0;
     unsigned int triangles = 0;
     const Shader& model = *game.shaderModel;
-    const LightReach reach = game.savings.lightReach ? LightReach(game.shadowMap, true) : LightReach();
+    PassLights lights{game.savings.lightReach ? LightReach(game.shadowMap, true) : LightReach(), {}, {}};
 
     for (Entity* tree : game.trees) {
-        triangles += drawVisible(*tree, model, reach);
+        triangles += drawVisible(*tree, model, lights);
     }
     if (game.player) {
-        triangles += drawVisible(*game.player, model, reach, playerBox(*game.player));
+        triangles += drawVisible(*game.player, model, lights, playerBox(*game.player));
     }
     if (game.terrain) {
-        const unsigned int submitted =
-            game.wireframe ? game.terrain->drawLines(volume, reach) : game.terrain->draw(volume, reach);
+        const unsigned int submitted = game.wireframe ? game.terrain->drawLines(volume, lights.reach)
+                                                      : game.terrain->draw(volume, lights.reach);
         // The chunks a pass cannot see change nothing on the screen: only with culling on does
         // the counter show that they were left out.
         triangles += game.frustumCulling ? submitted : game.terrain->triangleCount();
@@ -169,25 +176,25 @@ unsigned int drawScene(const ViewVolume& volume) {
         triangles += game.wireframe ? game.skybox->drawLines() : game.skybox->draw();
     }
     if (game.boat && game.coinsCollected == kCoinGoal) {
-        triangles += drawVisible(*game.boat, model, reach);
+        triangles += drawVisible(*game.boat, model, lights);
     }
     for (MovingPlatform* platform : platforms()) {
         if (platform && !culled(platform->getPosition())) {
-            tellReach(model, reach, platformBox(*platform));
+            tellReach(model, lights, platformBox(*platform));
             triangles += game.wireframe ? platform->drawLines(model) : platform->draw(model);
         }
     }
     for (Entity* coin : game.coins) {
-        triangles += drawVisible(*coin, *game.shaderCoin, reach);
+        triangles += drawVisible(*coin, *game.shaderCoin, lights);
     }
     for (Eye* eye : game.eyes) {
-        triangles += drawVisible(*eye, model, reach);
+        triangles += drawVisible(*eye, model, lights);
     }
     for (Entity* patch : game.grass) {
         const bool outside = game.frustumCulling && game.frustum &&
                              game.frustum->containsSphere(patch->getPosition(), kGrassCullingRadius) == 0;
         if (!outside) {
-            tellReach(model, reach, entityBox(*patch));
+            tellReach(model, lights, entityBox(*patch));
             triangles += drawEntity(*patch, model);
         }
     }

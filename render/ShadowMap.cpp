@@ -2,6 +2,7 @@
 
 #include "app/GameState.hpp"
 #include "render/Shader.hpp"
+#include "render/ViewVolume.hpp"
 #include "world/Player.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -131,10 +132,7 @@ bool ShadowMap::beginKeptShadowPass(const std::vector<unsigned char>& stillScene
     if (!game.savings.keptShadow || !lightStill) {
         // While the light moves, the map is drawn whole, as it would be without keeping.
         keptValid = false;
-        coveredRects.clear();
-        stillCasters.clear();
-        bindForDrawing(framebuffer);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        startStillCasters(framebuffer);
         return true;
     }
     if (keptValid) {
@@ -154,11 +152,15 @@ bool ShadowMap::beginKeptShadowPass(const std::vector<unsigned char>& stillScene
         createKeptMap();
     }
     keeping = true;
+    startStillCasters(keptFramebuffer);
+    return true;
+}
+
+void ShadowMap::startStillCasters(GLuint target) {
     coveredRects.clear();
     stillCasters.clear();
-    bindForDrawing(keptFramebuffer);
+    bindForDrawing(target);
     glClear(GL_DEPTH_BUFFER_BIT);
-    return true;
 }
 
 void ShadowMap::beginMovingCasters() {
@@ -177,9 +179,7 @@ ShadowMap::Footprint ShadowMap::footprintOf(const glm::vec3& low, const glm::vec
                         glm::vec2(std::numeric_limits<float>::lowest()), std::numeric_limits<float>::max(),
                         std::numeric_limits<float>::lowest()};
     for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 point((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
-                              (corner & 4) ? high.z : low.z);
-        const glm::vec4 clip = lightSpaceMatrix * glm::vec4(point, 1.0f);
+        const glm::vec4 clip = lightSpaceMatrix * glm::vec4(boxCorner(low, high, corner), 1.0f);
         const glm::vec3 mapped = glm::vec3(clip) / clip.w * 0.5f + 0.5f;
         footprint.least = glm::min(footprint.least, glm::vec2(mapped));
         footprint.most = glm::max(footprint.most, glm::vec2(mapped));

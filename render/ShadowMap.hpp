@@ -56,6 +56,8 @@ private:
     void placeLight();
     void createKeptMap();
     void bindForDrawing(GLuint target) const;
+    // Clears the target for the still casters, which mark their places anew.
+    void startStillCasters(GLuint target);
 
     // A square of texels a moving caster may have drawn into: [x0, x1) x [y0, y1).
     struct TexelRect {

@@ -283,42 +283,56 @@ unsigned int Terrain::drawWith(const Shader& shader, GLenum primitive, const Vie
         drawn = indices.size();
     } else {
         glBindVertexArray(vertexArray);
-        // Neighbouring chunks that are both seen and lit alike go in one draw.
-        size_t first = 0;
-        size_t count = 0;
-        const auto flush = [&] {
-            if (count > 0) {
-                glDrawElements(primitive, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(first * sizeof(unsigned int)));
-                drawn += count;
-            }
-            count = 0;
-        };
         std::array<bool, kLightBuilds> ready{};
         ready[0] = true;
+        // Between the scene walks the terrain program holds that every light may reach.
+        std::array<LightReach::Reach, kLightBuilds> held{};
         const Shader* current = &shader;
-        LightReach::Reach sent;
-        bool anySent = false;
+        // Neighbouring chunks that are seen go in one draw while one build of the program
+        // serves them; a light is left out of it only where it reaches none of them.
+        size_t first = 0;
+        size_t count = 0;
+        int kind = 0;
+        LightReach::Reach lights;
+        const auto flush = [&] {
+            if (count == 0) {
+                return;
+            }
+            if (lightsKnown) {
+                const auto k = static_cast<size_t>(kind);
+                if (!ready[k]) {
+                    held[k] = held[0]; // a build made ready holds what the terrain program holds
+                }
+                const Shader& program = kind == 0 ? shader : lightBuild(shader, kind, ready);
+                if (&program != current) {
+                    useProgram(program);
+                    current = &program;
+                }
+                LightReach::upload(program, lights, held[k]);
+            }
+            glDrawElements(primitive, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(first * sizeof(unsigned int)));
+            drawn += count;
+            count = 0;
+        };
         for (const Chunk& chunk : chunks) {
             if (volume && !volume->mayShow(chunk.low, chunk.high)) {
                 flush();
                 continue;
             }
             if (lightsKnown) {
-                const LightReach::Reach lights = reach->of(chunk.low, chunk.high);
-                if (!anySent || !(lights == sent)) {
+                const LightReach::Reach chunkLights = reach->of(chunk.low, chunk.high);
+                const int chunkKind =
+                    (chunkLights.moonShadowOutOfReach ? kUnshadowedBuild : 0) |
+                    (chunkLights.spotLightsOutOfReach == kEverySpotLight ? kOutOfSpotLightsBuild : 0);
+                if (count > 0 && chunkKind != kind) {
                     flush();
-                    const int kind =
-                        (lights.moonShadowOutOfReach ? kUnshadowedBuild : 0) |
-                        (lights.spotLightsOutOfReach == kEverySpotLight ? kOutOfSpotLightsBuild : 0);
-                    const Shader& program = kind == 0 ? shader : lightBuild(shader, kind, ready);
-                    if (&program != current) {
-                        useProgram(program);
-                        current = &program;
-                    }
-                    LightReach::upload(program, lights);
-                    sent = lights;
-                    anySent = true;
+                }
+                if (count == 0) {
+                    kind = chunkKind;
+                    lights = chunkLights;
+                } else {
+                    lights.spotLightsOutOfReach &= chunkLights.spotLightsOutOfReach;
                 }
             }
             if (count == 0) {

@@ -27,3 +27,8 @@ private:
     std::array<glm::vec4, kMostPlanes> planes{};
     int planeCount = 0;
 };
+
+// Corner 0 to 7 of a box: bit 0 picks high x, bit 1 high y, bit 2 high z.
+inline glm::vec3 boxCorner(const glm::vec3& low, const glm::vec3& high, int corner) {
+    return {(corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z};
+}
