@@ -212,10 +212,6 @@ unsigned int Terrain::draw(const Shader& shader, const ViewVolume& volume) {
     return drawWith(shader, GL_TRIANGLES, &volume, nullptr);
 }
 
-unsigned int Terrain::drawLines(const ViewVolume& volume) {
-    return drawWith(*game.shaderTerrain, GL_LINES, &volume, nullptr);
-}
-
 unsigned int Terrain::draw(const ViewVolume& volume, const LightReach& reach) {
     return drawWith(*game.shaderTerrain, GL_TRIANGLES, &volume, &reach);
 }

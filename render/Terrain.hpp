@@ -45,13 +45,12 @@ public:
     // terrain program.
     unsigned int draw(const Shader& shader);
     unsigned int drawLines();
-    // Draw only the chunks the pass can see (all of them while the game's terrain-chunk saving
-    // is off) and return the number of triangles submitted. The picture is the same as that of
-    // the whole ground.
+    // Draws only the chunks the pass can see (all of them while the game's terrain-chunk saving
+    // is off) and returns the number of triangles submitted. The picture is the same as that
+    // of the whole ground.
     unsigned int draw(const Shader& shader, const ViewVolume& volume);
-    unsigned int drawLines(const ViewVolume& volume);
     // The same with the terrain program, telling it for each chunk which lights cannot reach
-    // it (LightReach).
+    // it (LightReach); drawLines is its wire-frame twin.
     unsigned int draw(const ViewVolume& volume, const LightReach& reach);
     unsigned int drawLines(const ViewVolume& volume, const LightReach& reach);
 
