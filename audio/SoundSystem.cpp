@@ -14,6 +14,7 @@ constexpr int kMusicChannel = 0; // reserved: sirens never take it
 constexpr int kFrequency = 44100;
 constexpr int kChunkBytes = 2048;
 constexpr int kLoopForever = -1;
+static_assert(SoundSystem::fullVolume == MIX_MAX_VOLUME, "the game's full volume is the mixer's");
 
 // Some audio back ends write their own complaints to standard error when no sound card is
 // there, and the MP3 decoder does on a damaged file; the game stays quiet and simply plays
@@ -74,6 +75,7 @@ SoundSystem::SoundSystem() {
     const QuietStandardError quiet;
     music = Mix_LoadWAV(musicPath);
     siren = Mix_LoadWAV(sirenPath);
+    pickup = Mix_LoadWAV(pickupPath);
 }
 
 SoundSystem::~SoundSystem() {
@@ -83,6 +85,7 @@ SoundSystem::~SoundSystem() {
     Mix_HaltChannel(-1);
     Mix_FreeChunk(music);
     Mix_FreeChunk(siren);
+    Mix_FreeChunk(pickup);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -102,4 +105,28 @@ void SoundSystem::playSiren() {
 
 int SoundSystem::musicChannel() const {
     return music && Mix_Playing(kMusicChannel) ? kMusicChannel : -1;
+}
+
+void SoundSystem::playPickup() {
+    if (pickup && Mix_PlayChannel(-1, pickup, 0) >= 0) {
+        ++pickupsStarted;
+    }
+}
+
+void SoundSystem::setVolume(int volume) {
+    if (deviceOpen) {
+        Mix_MasterVolume(volume);
+    }
+}
+
+void SoundSystem::pauseAll() {
+    if (deviceOpen) {
+        Mix_Pause(-1);
+    }
+}
+
+void SoundSystem::resumeAll() {
+    if (deviceOpen) {
+        Mix_Resume(-1);
+    }
 }
