@@ -39,6 +39,10 @@ const ValueOption* findValueOption(const std::string& name) {
     return nullptr;
 }
 
+const char* const kPartialArguments =
+    "umbra-crate needs all five arguments (width height title fps fullscreen) or none: starting "
+    "full-screen at the desktop's resolution";
+
 Launch refuse(const std::string& why) {
     return {LaunchAction::Refuse, why + " (umbra-crate --help lists the options)"};
 }
@@ -81,7 +85,11 @@ Launch readCommandLine(int argc, const char* const* argv, GameState& state) {
             return refuse(name + " takes " + option->value + ", not \"" + value + "\"");
         }
     }
-    readPositional(argc - next, argv + next, state);
+    const int positional = argc - next;
+    readPositional(positional, argv + next, state);
+    if (positional > 0 && positional < 5) {
+        return {LaunchAction::Play, kPartialArguments};
+    }
     return {};
 }
 
@@ -92,9 +100,10 @@ std::string usageText() {
            "Steer a crate across a night island, hide from the eyes' light cones, collect the ten\n"
            "coins and reach the boat.\n"
            "\n"
-           "All five arguments or none: with fewer the game opens full-screen at the desktop's\n"
-           "resolution with the title \"Umbra Crate\". fps is the refresh rate asked for in\n"
-           "full-screen mode; fullscreen is 0 (a window) or 1.\n"
+           "All five arguments or none: with fewer the game says so and opens full-screen at the\n"
+           "desktop's resolution with the title \"Umbra Crate\". fps is the refresh rate asked for\n"
+           "in full-screen mode; fullscreen is 0 (a window) or 1 (full-screen, at width x height\n"
+           "when the monitor offers that mode).\n"
            "  example: umbra-crate 1280 720 \"Umbra Crate\" 60 0\n"
            "\n"
            "options:\n"
@@ -112,9 +121,17 @@ std::string usageText() {
            "  mouse                turn the crate, tilt the camera\n"
            "  right button (hold)  hide; the mouse then orbits the camera\n"
            "  mouse wheel          zoom\n"
+           "  P                    pause and resume (the game also pauses when its window loses\n"
+           "                       the focus or is minimised; a click in it resumes)\n"
+           "  M                    sound on/off\n"
+           "  - and +              volume down and up\n"
            "  F1                   help\n"
+           "  F11                  full-screen or the window\n"
            "  F2 to F10            switches for inspecting the renderer (see F1)\n"
-           "  Escape               quit\n";
+           "  Escape               quit\n"
+           "\n"
+           "The sound level is remembered in $XDG_CONFIG_HOME/umbra-crate/settings.ini\n"
+           "(~/.config/umbra-crate/settings.ini without XDG_CONFIG_HOME).\n";
     return out.str();
 }
 

@@ -22,6 +22,7 @@ class Skybox;
 class SoundSystem;
 class ShadowMap;
 class Text2D;
+class Backdrop;
 
 // The one program-wide record. The pointers own their objects from initialize() until
 // shutdown(); player and coins are replaced at every restart.
@@ -70,6 +71,7 @@ struct GameState {
     SoundSystem* soundSystem = nullptr;
     ShadowMap* shadowMap = nullptr;
     Text2D* text = nullptr;
+    Backdrop* backdrop = nullptr; // dark panels behind texts
 
     // Switches, changed by the function keys.
     bool showHelp = false;
@@ -108,6 +110,28 @@ struct GameState {
     bool alarmPlaying = false;
     int objectsTotal = 0;
     int objectsDrawn = 0;
+
+    // The pause. The game's time is the clock less the time spent paused (app/Pause.hpp).
+    bool paused = false;
+    double pausedAt = 0.0;      // clock time the pause began
+    double pausedSeconds = 0.0; // clock time spent paused, all pauses together
+    bool pausedPictureStale = false;
+    unsigned pausedClicks = 0; // mouse buttons pressed while paused, one bit each
+
+    // What the screen tells the player, in game time; negative while not shown.
+    double gameStartTime = -1.0;   // the first frame of this game
+    double boatArrivalTime = -1.0; // the tenth coin
+
+    // Sound level, remembered in the settings file when there is one.
+    int volumeLevel = 10; // steps of a tenth of the mixer's full volume
+    bool muted = false;
+    double volumeShownAt = -1.0; // clock time of the last change
+    std::string settingsPath;    // empty: nothing is read or written
+    bool settingsSaveReported = false;
+
+    // The window the game was started with, which F11 returns to from full-screen mode.
+    int startWidth = 0;
+    int startHeight = 0;
 };
 
 extern GameState game;

@@ -1,8 +1,9 @@
 #include "app/Input.hpp"
 
 #include "app/Camera.hpp"
-#include "app/Clock.hpp"
+#include "app/ComfortKeys.hpp"
 #include "app/GameState.hpp"
+#include "app/Pause.hpp"
 #include "render/GlState.hpp"
 #include "render/Model.hpp"
 #include "render/Shader.hpp"
@@ -25,7 +26,7 @@ const char* onOff(bool on) {
 }
 
 void showStatus(const std::string& message) {
-    game.statusTime = static_cast<float>(clockNow());
+    game.statusTime = static_cast<float>(gameTime());
     game.statusDuration = 2.0f;
     game.showHelp = false;
     game.statusMessage = message;
@@ -73,7 +74,7 @@ void handleFunctionKey(int key) {
     switch (key) {
     case GLFW_KEY_F1:
         game.showHelp = !game.showHelp;
-        game.statusTime = static_cast<float>(clockNow());
+        game.statusTime = static_cast<float>(gameTime());
         game.statusDuration = 0.0f;
         break;
     case GLFW_KEY_F2:
@@ -131,13 +132,16 @@ void handleFunctionKey(int key) {
 
 } // namespace
 
-void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
+void keyCallback(GLFWwindow* window, int key, int scancode, int action, int /*mods*/) {
     if (action == GLFW_PRESS) {
         if (key == GLFW_KEY_ESCAPE) {
             glfwSetWindowShouldClose(window, GLFW_TRUE);
         } else if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F10) {
             handleFunctionKey(key);
+        } else {
+            handleComfortKey(key, scancode);
         }
+        repaintWhilePaused();
     }
     if (key < 0 || key >= static_cast<int>(game.keys.size())) {
         return;
@@ -150,6 +154,9 @@ void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int 
 }
 
 void cursorPosCallback(GLFWwindow* /*window*/, double x, double y) {
+    if (game.paused) {
+        return; // the cursor is free while paused
+    }
     const float cursorX = static_cast<float>(x);
     const float cursorY = static_cast<float>(y);
     if (game.firstMouse) {
@@ -175,6 +182,9 @@ void cursorPosCallback(GLFWwindow* /*window*/, double x, double y) {
 }
 
 void mouseButtonCallback(GLFWwindow* /*window*/, int button, int action, int /*mods*/) {
+    if (takeClickWhilePaused(button, action)) {
+        return;
+    }
     if (button != GLFW_MOUSE_BUTTON_RIGHT || (action != GLFW_PRESS && action != GLFW_RELEASE)) {
         return;
     }
@@ -187,7 +197,7 @@ void mouseButtonCallback(GLFWwindow* /*window*/, int button, int action, int /*m
 }
 
 void scrollCallback(GLFWwindow* /*window*/, double /*xOffset*/, double yOffset) {
-    if (!game.camera) {
+    if (!game.camera || game.paused) {
         return;
     }
     float distance = game.camera->distance - static_cast<float>(yOffset) * 0.25f;

@@ -1,6 +1,7 @@
 #include "app/Window.hpp"
 
 #include "app/Console.hpp"
+#include "app/DisplayMode.hpp"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -44,14 +45,18 @@ Window::Window(int& width, int& height, int fps, bool fullscreen, const std::str
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    // Task bars match the window to the desktop entry (its StartupWMClass) by this class.
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, kWindowClass);
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, kWindowClass);
 
     GLFWmonitor* monitor = nullptr;
     if (fullscreen) {
         monitor = glfwGetPrimaryMonitor();
         glfwWindowHint(GLFW_REFRESH_RATE, fps);
-        if (const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr) {
-            width = mode->width;
-            height = mode->height;
+        if (monitor) {
+            const glm::ivec2 size = fullScreenSize(monitor, width, height);
+            width = size.x;
+            height = size.y;
         }
     }
 

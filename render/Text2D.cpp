@@ -106,10 +106,20 @@ void Text2D::renderText(const std::string& text, float x, float y, float scale, 
     for (const char code : text) {
         // A code without a glyph gets an empty record: it draws nothing and does not advance.
         const Character& ch = glyphs[code];
-        const float xpos = x + static_cast<float>(ch.bearing.x) * scale;
-        const float ypos = y - static_cast<float>(ch.size.y - ch.bearing.y) * scale;
-        const float w = static_cast<float>(ch.size.x) * scale;
-        const float h = static_cast<float>(ch.size.y) * scale;
+        float xpos = x + static_cast<float>(ch.bearing.x) * scale;
+        float ypos = y - static_cast<float>(ch.size.y - ch.bearing.y) * scale;
+        float w = static_cast<float>(ch.size.x) * scale;
+        float h = static_cast<float>(ch.size.y) * scale;
+        // Drawn small, a thin glyph (an i, an l) can fall between the pixel centres and vanish: it
+        // takes one pixel about its own centre instead, its coverage averaged over that pixel.
+        if (ch.size.x > 0 && w < 1.0f) {
+            xpos -= 0.5f * (1.0f - w);
+            w = 1.0f;
+        }
+        if (ch.size.y > 0 && h < 1.0f) {
+            ypos -= 0.5f * (1.0f - h);
+            h = 1.0f;
+        }
         const float vertices[6][4] = {
             {xpos, ypos + h, 0.0f, 0.0f}, {xpos, ypos, 0.0f, 1.0f},     {xpos + w, ypos, 1.0f, 1.0f},
             {xpos, ypos + h, 0.0f, 0.0f}, {xpos + w, ypos, 1.0f, 1.0f}, {xpos + w, ypos + h, 1.0f, 0.0f},

@@ -69,15 +69,19 @@ protected:
     std::vector<unsigned char> pictureOf(const std::vector<HudLine>& lines) {
         return picture([&] {
             for (const HudLine& line : lines) {
-                game.text->renderText(line.text, line.x, line.y, line.scale, line.colour);
+                drawHudLine(line);
             }
         });
     }
 
+    // The end messages' places at 1280 x 720, scaled to the test's window.
     float middle() const { return static_cast<float>(game.screenHeight / 2); }
-    HudLine wonLine() const { return {"You've Won!!!", 100.0f, middle(), 3.0f, kGreen}; }
-    HudLine lostLine() const { return {"You've Lost!!! ", 100.0f, middle(), 2.0f, kRed}; }
-    HudLine reasonLine(const char* reason) const { return {reason, 100.0f, middle() - 50.0f, 1.0f, kRed}; }
+    float u() const { return layoutScale(game.screenWidth, game.screenHeight); }
+    HudLine wonLine() const { return {"You've Won!!!", 100.0f * u(), middle(), 3.0f * u(), kGreen}; }
+    HudLine lostLine() const { return {"You've Lost!!! ", 100.0f * u(), middle(), 2.0f * u(), kRed}; }
+    HudLine reasonLine(const char* reason) const {
+        return {reason, 100.0f * u(), middle() - 50.0f * u(), 1.0f * u(), kRed};
+    }
     std::vector<HudLine> detectedLines() const {
         return {lostLine(), reasonLine("You've been detected by an eye!")};
     }
@@ -375,36 +379,42 @@ TEST_F(GameFlowTest, AWinnerSeenBeforeTheRestartShowsBothMessagesAndRestartsOnce
 }
 
 TEST_F(GameFlowTest, TheHudShowsEveryLineOfItsSwitchesInOrder) {
-    const float w = static_cast<float>(game.screenWidth);
-    const float h = static_cast<float>(game.screenHeight);
-    const char* const help[] = {
-        "Hi, seems you need some help...",
-        "CONTROLS:",
-        "ESC                  -> exit game",
-        "W,A,S,D           -> move",
-        "SPACE             -> jump",
-        "RMT                 -> hide, look around",
-        "Mouse Wheel  -> zoom in/out",
-        "F1                    -> Help",
-        "F2                    -> Frame Dependency ON/OFF",
-        "F3                    -> Wireframe ON/OFF",
-        "F4                    -> Texture Sampling LINEAR/NEAREST",
-        "F5                    -> MIPMAP Sampling LINEAR/NEAREST/OFF",
-        "F6                    -> Fps ON/OFF",
-        "F7                    -> Triangle Count ON/OFF",
-        "F8                    -> Frustum Culling ON/OFF",
-        "F9                    -> Transparency ON/OFF",
-        "F10                   -> Cheat ON/OFF",
-        "Your goal is to escape the island without being spottet by the eyes",
-        "hanging down the trees. If a light is looking in your direction you",
-        "have to hide to not be spotted.",
-        "To escape the island just find and collect the coins on the ground.",
-        "You can check the amount of collected coins (the amount of necessary",
-        "coins) in the right top corner of the screen.",
-        "If you've collected enough coins just walk to the boat on the beach,",
-        "it will appear if you've selected the coins.",
-        "If you have made it that far, congrats! You've won the game...",
-        "Arguments: width(int), height(int), title(string), fps(int), fullscreen(0/1)",
+    // The places of the lines at 1280 x 720, where they are what they always were; the help's
+    // rows run from the status message's line down, 13 pixels apart.
+    const float w = 1280.0f;
+    const float h = 720.0f;
+    const std::vector<std::pair<std::string, std::string>> help = {
+        {"", "Hi, seems you need some help..."},
+        {"", "CONTROLS:"},
+        {"ESC", "exit game"},
+        {"W, A, S, D", "move"},
+        {"SPACE", "jump"},
+        {"Right mouse button", "hold to hide and look around"},
+        {"Mouse wheel", "zoom in/out"},
+        {"P", "pause (also when the window loses focus)"},
+        {"M", "sound on/off"},
+        {"- / +", "volume down/up"},
+        {"F1", "help on/off"},
+        {"F11", "full screen/window"},
+        {"", "DEBUGGING:"},
+        {"F2", "Frame Dependency ON/OFF"},
+        {"F3", "Wireframe ON/OFF"},
+        {"F4", "Texture Sampling LINEAR/NEAREST"},
+        {"F5", "MipMap Sampling LINEAR/NEAREST/OFF"},
+        {"F6", "Fps ON/OFF"},
+        {"F7", "Triangle Count ON/OFF"},
+        {"F8", "Frustum Culling ON/OFF"},
+        {"F9", "Transparency ON/OFF"},
+        {"F10", "Cheat ON/OFF"},
+        {"", "Your goal is to escape the island without being spotted by the eyes"},
+        {"", "hanging from the trees. If a light is looking in your direction, you"},
+        {"", "have to hide so that you are not spotted."},
+        {"", "To escape the island, find and collect the coins on the ground. The"},
+        {"", "top right corner of the screen shows how many you have of the ten."},
+        {"", "Once you have collected all ten, walk to the boat on the beach: it"},
+        {"", "appears when you take the tenth coin."},
+        {"", "If you have made it that far, congrats! You've won the game..."},
+        {"", "Arguments: width(int), height(int), title(string), fps(int), fullscreen(0/1)"},
     };
 
     game.coinsCollected = 7;
@@ -419,24 +429,46 @@ TEST_F(GameFlowTest, TheHudShowsEveryLineOfItsSwitchesInOrder) {
     game.statusTime = static_cast<float>(getClock());
     game.statusDuration = 2.0f;
 
+    const int windowWidth = game.screenWidth;
+    const int windowHeight = game.screenHeight;
+    game.screenWidth = 1280;
+    game.screenHeight = 720;
+    const std::vector<HudLine> lines = hudLines(123456);
+    game.screenWidth = windowWidth;
+    game.screenHeight = windowHeight;
+
     std::vector<HudLine> expected = {{"7/10", w - 150.0f, h - 60.0f, 1.0f, kYellow}};
-    for (int i = 1; i <= 27; ++i) {
-        expected.push_back(
-            {help[i - 1], 10.0f, h - 72.0f - 13.0f * static_cast<float>(i - 1), 0.25f, kWhite});
+    size_t next = 1;
+    float actionColumn = 0.0f;
+    for (size_t row = 0; row < help.size(); ++row) {
+        SCOPED_TRACE(help[row].second);
+        const float y = h - 72.0f - 13.0f * static_cast<float>(row);
+        ASSERT_LT(next, lines.size());
+        if (!help[row].first.empty()) {
+            EXPECT_TRUE(sameLine(lines[next++], {help[row].first, 10.0f, y, 0.25f, kWhite}));
+            ASSERT_LT(next, lines.size());
+            // The actions form one column right of the widest key.
+            actionColumn = actionColumn == 0.0f ? lines[next].x : actionColumn;
+            EXPECT_TRUE(sameLine(lines[next++], {help[row].second, actionColumn, y, 0.25f, kWhite}));
+        } else {
+            EXPECT_TRUE(sameLine(lines[next++], {help[row].second, 10.0f, y, 0.25f, kWhite}));
+        }
     }
+    EXPECT_GT(lines[1].panel.opacity, 0.5f) << "the help lies on a dark panel";
+    EXPECT_GT(actionColumn, 10.0f + 0.25f * 48.0f * 8.0f) << "right of \"Right mouse button\"";
+    expected.insert(expected.end(), lines.begin() + 1, lines.begin() + static_cast<long>(next));
     expected.push_back({"Cheat: ON", 10.0f, h - 72.0f, 0.25f, kWhite});
     expected.push_back({"fps: 4.000000", 10.0f, h - 20.0f, 0.25f, kWhite});
     expected.push_back({"triangles: 123456", 10.0f, h - 33.0f, 0.25f, kWhite});
     expected.push_back({"objects drawn: 12", 10.0f, h - 46.0f, 0.25f, kWhite});
     expected.push_back({"objects total: 48", 10.0f, h - 59.0f, 0.25f, kWhite});
 
-    const std::vector<HudLine> lines = hudLines(123456);
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_TRUE(sameLine(lines[i], expected[i]))
             << "line " << i << ": \"" << lines[i].text << "\" at " << lines[i].x << ", " << lines[i].y;
     }
-    EXPECT_TRUE(picture([] { drawHud(123456); }) == pictureOf(expected)) << "drawHud draws its lines";
+    EXPECT_TRUE(picture([] { drawHud(123456); }) == pictureOf(hudLines(123456))) << "drawHud draws its lines";
 
     game.showHelp = game.showFps = game.showTriangles = game.frustumCulling = false;
     game.statusDuration = 0.0f;

@@ -158,6 +158,15 @@ const Scenario kScenarios[] = {
     {"moon", "the open sea and the sky towards the moon, from the west coast",
      [](GameDriver&) { standAtShore(-150.0f, -60.0f, -90.0f, -1.0f, -8.0f, 7.0f); }, 2},
     {"help", "F1", [](GameDriver& driver) { driver.tap(GLFW_KEY_F1); }, 2},
+    // One frame: the paused picture is drawn once, then the loop only waits.
+    {"pause", "P: the paused picture", [](GameDriver& driver) { driver.tap(GLFW_KEY_P); }, 1},
+    {"boat", "the tenth coin taken: the boat has come",
+     [](GameDriver&) {
+         game.coinsCollected = 9;
+         game.coins.at(0)->setPosition(game.player->getPosition());
+     },
+     2},
+    {"volume", "the sound level after -", [](GameDriver& driver) { driver.tap(GLFW_KEY_MINUS); }, 2},
     {"stats", "F6, F7, F8: frame rate, triangles, objects",
      [](GameDriver& driver) {
          driver.tap(GLFW_KEY_F6);
