@@ -836,8 +836,8 @@ TEST(FaultTable, OddImagesAndFacesComeOutRightAndARestartReadsNothing) {
 namespace {
 
 // The sanitizers' shadow memory fills an address space that no limit leaves room for, and
-// their bookkeeping multiplies both memory and time: under them the cases run without the
-// limit, and only their outcomes count.
+// their bookkeeping multiplies the time a start takes: under them the cases run without the
+// limit and without the deadline (the resident set stays well under its bound all the same).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #else
@@ -994,8 +994,8 @@ TEST(MemoryBound, OversizedFilesAreRefusedOrBoundedUnderALimitedAddressSpace) {
         std::cout << bound.name << ": " << result.peakResidentKilobytes / 1024 << " MB resident at most, "
                   << seconds << " s" << std::endl;
         expectOutcome(result, bound.expected);
+        EXPECT_LT(result.peakResidentKilobytes, kLargestResidentKilobytes);
         if (!kSanitized) {
-            EXPECT_LT(result.peakResidentKilobytes, kLargestResidentKilobytes);
             EXPECT_LT(seconds, kFirstFrameSeconds);
         }
     }
