@@ -131,16 +131,30 @@ void framebufferSizeCallback(GLFWwindow* /*window*/, int width, int height) {
     }
 }
 
+// The icon's pixels as RGBA; an icon without alpha is opaque.
+std::vector<unsigned char> rgbaPixels(const ImageFile& picture) {
+    const size_t count = static_cast<size_t>(picture.width) * picture.height;
+    if (picture.channels == 4) {
+        return std::vector<unsigned char>(picture.pixels, picture.pixels + count * 4);
+    }
+    std::vector<unsigned char> rgba(count * 4, 255);
+    for (size_t i = 0; i < count; ++i) {
+        std::copy_n(picture.pixels + i * 3, 3, rgba.data() + i * 4);
+    }
+    return rgba;
+}
+
 void setWindowIcon(GLFWwindow* window, const char* path) {
-    const ImageFile picture(path, 4, kLargestIcon);
+    const ImageFile picture(path, ImageFile::Channels::RgbOrRgbaWithAlpha, kLargestIcon);
     if (!picture.loaded() || picture.width != picture.height || picture.width % 16 != 0) {
         return;
     }
     const int size = picture.width;
+    std::vector<unsigned char> pixels = rgbaPixels(picture);
     std::vector<std::vector<unsigned char>> smaller;
-    std::vector<GLFWimage> images = {{size, size, picture.pixels}};
+    std::vector<GLFWimage> images = {{size, size, pixels.data()}};
     for (int factor : {4, 8, 16}) {
-        smaller.push_back(reduced(picture.pixels, size, factor));
+        smaller.push_back(reduced(pixels.data(), size, factor));
     }
     for (size_t i = 0; i < smaller.size(); ++i) {
         const int side = size / (4 << i);

@@ -55,6 +55,7 @@ struct GameState {
     Model* modelGrass = nullptr;
     Model* modelBoat = nullptr;
     Model* modelCoin = nullptr;
+    Model* modelHand = nullptr; // both hands of every player: a restart reads nothing from disk
     Terrain* terrain = nullptr;
     std::vector<Entity*> trees;
     std::vector<Entity*> grass;

@@ -186,6 +186,7 @@ void shutdown() {
     destroy(game.modelGrass);
     destroy(game.modelBoat);
     destroy(game.modelCoin);
+    destroy(game.modelHand);
 
     game.litShaders.clear();
     destroy(game.shaderModel);

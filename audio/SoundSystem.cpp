@@ -1,5 +1,7 @@
 #include "audio/SoundSystem.hpp"
 
+#include "audio/SoundFile.hpp"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
@@ -73,9 +75,9 @@ SoundSystem::SoundSystem() {
     // A file that cannot be read stays null: playing it is silent. The decoder has its own
     // say on a damaged file ("stream size off" and the like), which is no news to the player.
     const QuietStandardError quiet;
-    music = Mix_LoadWAV(musicPath);
-    siren = Mix_LoadWAV(sirenPath);
-    pickup = Mix_LoadWAV(pickupPath);
+    music = loadSound(musicPath);
+    siren = loadSound(sirenPath);
+    pickup = loadSound(pickupPath);
 }
 
 SoundSystem::~SoundSystem() {

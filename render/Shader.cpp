@@ -1,10 +1,9 @@
 #include "render/Shader.hpp"
 
+#include "app/AssetFile.hpp"
 #include "app/GameState.hpp"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,7 +25,18 @@ std::string infoLog(GLuint object, bool isProgram) {
     return log.data();
 }
 
-GLuint compileStage(GLenum stage, const std::string& source, const char* failureMessage) {
+// A file that cannot be read is reported and gives an empty text, whose compile failure
+// follows.
+std::string readSource(const char* path) {
+    const AssetFile file(path, assetLimits::kShaderFileBytes);
+    if (!file.isRead()) {
+        std::cout << "ERROR::SHADER::File could not benn read sucessfully!\n"
+                  << file.getProblem() << std::endl;
+    }
+    return file.getContents();
+}
+
+GLuint compileStage(GLenum stage, const std::string& source, const char* path, const char* failureMessage) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -34,7 +44,7 @@ GLuint compileStage(GLenum stage, const std::string& source, const char* failure
     GLint compiled = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (!compiled) {
-        std::cout << failureMessage << infoLog(shader, false) << std::endl;
+        std::cout << failureMessage << path << " did not compile\n" << infoLog(shader, false) << std::endl;
     }
     return shader;
 }
@@ -42,32 +52,12 @@ GLuint compileStage(GLenum stage, const std::string& source, const char* failure
 } // namespace
 
 Shader::Shader(const char* vertexPath, const char* fragmentPath) {
-    std::string vertexCode;
-    std::string fragmentCode;
-    std::ifstream vertexFile;
-    std::ifstream fragmentFile;
-    // Only a broken stream raises; a file that cannot be opened reads as empty text and
-    // its failure shows up in the compile log instead.
-    vertexFile.exceptions(std::ifstream::badbit);
-    fragmentFile.exceptions(std::ifstream::badbit);
-    try {
-        vertexFile.open(vertexPath);
-        fragmentFile.open(fragmentPath);
-        std::stringstream vertexStream;
-        std::stringstream fragmentStream;
-        vertexStream << vertexFile.rdbuf();
-        fragmentStream << fragmentFile.rdbuf();
-        vertexFile.close();
-        fragmentFile.close();
-        vertexCode = vertexStream.str();
-        fragmentCode = fragmentStream.str();
-    } catch (const std::ios_base::failure&) {
-        std::cout << "ERROR::SHADER::File could not benn read sucessfully!" << std::endl;
-    }
-
-    vertexShader = compileStage(GL_VERTEX_SHADER, vertexCode, "ERROR::SHADER::VERTEX::Compilation failed\n");
-    fragmentShader =
-        compileStage(GL_FRAGMENT_SHADER, fragmentCode, "ERROR::SHADER::FRAGMENT::Compilation failed\n");
+    const std::string vertexCode = readSource(vertexPath);
+    const std::string fragmentCode = readSource(fragmentPath);
+    vertexShader =
+        compileStage(GL_VERTEX_SHADER, vertexCode, vertexPath, "ERROR::SHADER::VERTEX::Compilation failed\n");
+    fragmentShader = compileStage(GL_FRAGMENT_SHADER, fragmentCode, fragmentPath,
+                                  "ERROR::SHADER::FRAGMENT::Compilation failed\n");
 
     program = glCreateProgram();
     glAttachShader(program, vertexShader);
@@ -76,7 +66,9 @@ Shader::Shader(const char* vertexPath, const char* fragmentPath) {
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
-        std::cout << "ERROR::SHADER::PROGRAM::Linking failed\n" << infoLog(program, true) << std::endl;
+        std::cout << "ERROR::SHADER::PROGRAM::Linking failed\n"
+                  << vertexPath << " and " << fragmentPath << " did not link\n"
+                  << infoLog(program, true) << std::endl;
     }
 
     // Flagged for deletion; the program keeps them alive while they stay attached.

@@ -33,7 +33,7 @@ template <typename DrawHands> unsigned int drawTwoSided(DrawHands drawHands) {
 
 Player::Player(const glm::vec3& rotationDegrees, const glm::vec3& scale, float x, float z)
     : Entity(game.modelBox, rotationDegrees, scale, x, z) {
-    handModel = new Model("../models/hand/Hand.obj", false, true);
+    handModel = game.modelHand;
     leftHand = new Entity(handModel, glm::vec3(-1.0f, 3.0f, 0.0f), glm::vec3(0.0f), glm::vec3(handScale));
     rightHand = new Entity(handModel, glm::vec3(1.0f, 3.0f, 0.0f), glm::vec3(180.0f, 0.0f, 0.0f),
                            glm::vec3(-handScale));
@@ -42,7 +42,6 @@ Player::Player(const glm::vec3& rotationDegrees, const glm::vec3& scale, float x
 }
 
 Player::~Player() {
-    delete handModel;
     delete leftHand;
     delete rightHand;
 }

@@ -59,7 +59,7 @@ private:
     void placeHands();
     bool blocked() const { return drowned || caught || escaped; }
 
-    Model* handModel = nullptr;
+    Model* handModel = nullptr;  // the game's, read once at start-up
     Entity* rightHand = nullptr; // mirrored, on the player's -x side
     Entity* leftHand = nullptr;
 };

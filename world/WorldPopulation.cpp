@@ -55,6 +55,7 @@ void loadModels() {
     game.modelGrass = new Model("../models/grass/grassModel.obj", true, false);
     game.modelBoat = new Model("../models/boat2/boat.obj", false, true);
     game.modelCoin = new Model("../models/coin/coin.obj", false, true);
+    game.modelHand = new Model("../models/hand/Hand.obj", false, true);
 }
 
 void createWorld() {

@@ -3,6 +3,7 @@
 #include "app/GameState.hpp"
 #include "render/Shader.hpp"
 
+#include "tests/support/ExpectNear.hpp"
 #include "tests/support/GlContext.hpp"
 #include "tests/support/GlQueries.hpp"
 #include "tests/support/TempDir.hpp"
@@ -102,30 +103,55 @@ TEST(Terrain, BuildsTheGridFromTheRedChannel) {
     EXPECT_EQ(terrain.getPosition(), glm::vec3(-300.0f, 0.0f, -300.0f));
 }
 
-TEST(Terrain, MapsThatAreNotSquareUseTheirWidth) {
+// A map of any shape covers the whole ground: a vertex for each of its pixels, the columns
+// spread over x and the rows over z, none left out and none made up.
+TEST(Terrain, MapsThatAreNotSquareCoverTheWholeGround) {
     GlContext context;
     TempDir dir;
     {
-        // Taller than wide: the grid takes the first two rows; the third still lies in the
-        // image and shapes the last row's normals.
-        Terrain tall(writeTerrainFiles(dir.file("tall"), 2, 4, {10, 20, 30, 40, 250, 250, 250, 250}));
+        Terrain tall(writeTerrainFiles(dir.file("tall"), 2, 4, {10, 20, 30, 40, 50, 60, 250, 250}));
         ASSERT_EQ(tall.getGridSize(), 2);
-        ASSERT_EQ(tall.getVertices().size(), 4u);
-        EXPECT_EQ(tall.getIndices().size(), 6u);
-        EXPECT_EQ(tall.getVertices()[3].position.y, heightOfRed(40));
+        ASSERT_EQ(tall.getGridRows(), 4);
+        ASSERT_EQ(tall.getVertices().size(), 8u);
+        EXPECT_EQ(tall.getIndices().size(), 18u);
+        expectNear(tall.getVertices()[5].position, glm::vec3(600.0f, heightOfRed(60), 400.0f), 1e-3f);
+        EXPECT_EQ(tall.getVertices()[7].texCoords, glm::vec2(1.0f, 1.0f));
         EXPECT_EQ(tall.getVertices()[3].normal,
-                  glm::normalize(glm::vec3(heightOfRed(30), 2.0f, heightOfRed(20) - heightOfRed(250))));
+                  glm::normalize(glm::vec3(heightOfRed(30), 2.0f, heightOfRed(20) - heightOfRed(60))));
+        EXPECT_NEAR(tall.heightAt(299.999f, 100.0f), heightOfRed(60), 1e-2f)
+            << "the far end of the third row";
+        EXPECT_NEAR(tall.heightAt(-300.0f, 299.0f), heightOfRed(250), 0.1f) << "the last row is there";
     }
     {
-        // Wider than tall: the rows below the image lie at height 0.
-        Terrain wide(writeTerrainFiles(dir.file("wide"), 3, 1, {0, 255, 0}));
+        Terrain wide(writeTerrainFiles(dir.file("wide"), 3, 2, {0, 255, 0, 100, 100, 100}));
         ASSERT_EQ(wide.getGridSize(), 3);
-        ASSERT_EQ(wide.getVertices().size(), 9u);
-        EXPECT_EQ(wide.getVertices()[1].position.y, 5.0f);
-        for (size_t i = 3; i < 9; ++i) {
-            EXPECT_EQ(wide.getVertices()[i].position.y, 0.0f) << "vertex " << i;
-        }
-        EXPECT_EQ(wide.getVertices()[4].normal, glm::normalize(glm::vec3(0.0f, 2.0f, 5.0f)));
+        ASSERT_EQ(wide.getGridRows(), 2);
+        ASSERT_EQ(wide.getVertices().size(), 6u);
+        EXPECT_EQ(wide.getIndices().size(), 12u);
+        EXPECT_EQ(wide.getVertices()[1].position, glm::vec3(300.0f, 5.0f, 0.0f));
+        EXPECT_EQ(wide.getVertices()[4].position, glm::vec3(300.0f, heightOfRed(100), 600.0f));
+        EXPECT_NEAR(wide.heightAt(0.0f, 300.0f - 1e-3f), heightOfRed(100), 1e-3f)
+            << "no flat rows beyond the image";
+    }
+}
+
+// Fewer than two pixels on a side makes no cell of ground at all.
+TEST(Terrain, AMapThinnerThanTwoPixelsEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1, 1}, {1, 5}, {5, 1}}) {
+        const std::string folder = dir.file(std::to_string(width) + "x" + std::to_string(height));
+        const TerrainFiles files =
+            writeTerrainFiles(folder, width, height, std::vector<int>(width * height, 9));
+        EXPECT_EXIT(
+            {
+                std::fclose(stdin);
+                GlContext context;
+                Terrain terrain(files);
+            },
+            ::testing::ExitedWithCode(1),
+            "^Texture failed to load\n.*heightmapNew.png is " + std::to_string(width) + " x " +
+                std::to_string(height) + " pixels, less than the smallest height map, 2 x 2\n$");
     }
 }
 

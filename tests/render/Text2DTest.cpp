@@ -288,7 +288,9 @@ TEST(Text2DFont, AMissingFontIsReportedAndEveryTextDrawsNothing) {
     OffscreenTarget target(kWidth, kHeight);
     testing::internal::CaptureStdout();
     Text2D text(shader, kWidth, kHeight, "../fonts/missing.ttf");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR::FREETYPE: Failed to load the font\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ERROR::FREETYPE: Failed to load the font\n"
+              "../fonts/missing.ttf cannot be read: No such file or directory\n");
     EXPECT_TRUE(text.getGlyphs().empty());
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
