@@ -27,8 +27,24 @@ struct ValueOption {
     bool (*apply)(GameState& state, const std::string& value);
 };
 
+bool applyDifficulty(GameState& state, const std::string& value) {
+    if (value == "normal") {
+        state.difficulty = Difficulty::Normal;
+    } else if (value == "relaxed") {
+        state.difficulty = Difficulty::Relaxed;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Each option that takes a value has its row here; the usage lists them in this order.
-const std::vector<ValueOption> kValueOptions = {};
+const std::vector<ValueOption> kValueOptions = {
+    {"--difficulty", "relaxed|normal",
+     "normal (the default): an eye that sees the crate catches it at once; relaxed: its cone turns "
+     "amber first and it catches the crate only if it still sees it 0.75 s later",
+     applyDifficulty},
+};
 
 const ValueOption* findValueOption(const std::string& name) {
     for (const ValueOption& option : kValueOptions) {

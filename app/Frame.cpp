@@ -149,6 +149,7 @@ void updateFrameTiming() {
     // after a day of running.
     const double now = clockNow();
     const auto step = static_cast<float>(now - game.lastFrameClock);
+    game.stepStartClock = game.lastFrameClock;
     game.lastFrameClock = now;
     game.currentFrame = static_cast<float>(now);
     game.lastFrame = game.currentFrame;
@@ -160,7 +161,7 @@ void updateFrameTiming() {
 
 EndOfGameMessages updateGame() {
     updateFrameTiming();
-    glfwPollEvents();
+    pollInputEvents();
     processInput();
     movePlayer();
     movePlatforms();

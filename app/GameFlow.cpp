@@ -3,6 +3,7 @@
 #include "app/Camera.hpp"
 #include "app/Clock.hpp"
 #include "app/GameState.hpp"
+#include "app/Input.hpp"
 #include "audio/SoundSystem.hpp"
 #include "render/SpotLight.hpp"
 #include "render/Text2D.hpp"
@@ -25,6 +26,7 @@ constexpr double kEndMessageSeconds = 5.0;
 
 constexpr glm::vec3 kWhite{1.0f, 1.0f, 1.0f};
 constexpr glm::vec3 kRed{1.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kAmber{1.0f, 0.55f, 0.0f};
 constexpr glm::vec3 kGreen{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 kCoinYellow{0.9f, 0.9f, 0.2f};
 
@@ -96,6 +98,31 @@ bool lost() {
     return game.detected || (game.player && (game.player->hasDrowned() || game.player->caught));
 }
 
+// In the relaxed game an eye has to see the crate this long, without a break, before it catches
+// it: a person who sees the cone turn amber has time to hide. The normal game catches at once.
+constexpr float kRelaxedGraceSeconds = 0.75f;
+
+float detectionGrace() {
+    return game.difficulty == Difficulty::Relaxed ? kRelaxedGraceSeconds : 0.0f;
+}
+
+void soundTheAlarm() {
+    if (!game.alarmPlaying) {
+        if (game.soundSystem) {
+            game.soundSystem->playSiren();
+        }
+        game.alarmPlaying = true;
+    }
+    game.detected = true;
+}
+
+// The eye's cone stays red until the next game, so the player sees which eye it was.
+void catchBy(Eye& eye) {
+    eye.caughtCrate = true;
+    eye.setDiffuse(kRed);
+    soundTheAlarm();
+}
+
 } // namespace
 
 void collectCoins() {
@@ -125,27 +152,37 @@ void checkEyes() {
         return;
     }
     Player& player = *game.player;
-    bool inSomeCone = false;
-    for (Eye* eye : game.eyes) {
-        if (!isInCone(eye->getPosition(), eye->getLight(), player.getPosition())) {
-            eye->setDiffuse(kWhite);
-            continue;
-        }
-        inSomeCone = true;
-        if (player.hiding) {
-            continue;
-        }
-        eye->setDiffuse(kRed);
-        player.caught = true;
-        if (!game.alarmPlaying) {
-            if (game.soundSystem) {
-                game.soundSystem->playSiren();
+    // A move, turn or jump under the eyes that watched the crate at the last test gave it away:
+    // those eyes caught it, with the same signs as when a test sees it.
+    if (player.caught && !game.detected) {
+        for (Eye* eye : game.eyes) {
+            if (eye->watchesCrate) {
+                catchBy(*eye);
             }
-            game.alarmPlaying = true;
         }
-        game.detected = true;
+        soundTheAlarm();
     }
-    player.inCone = inSomeCone;
+    const float grace = detectionGrace();
+    bool watched = false;
+    for (Eye* eye : game.eyes) {
+        const bool inCone = isInCone(eye->getPosition(), eye->getLight(), player.getPosition());
+        eye->sawCrateFor = inCone && !player.hiding ? eye->sawCrateFor + game.deltaTime : 0.0f;
+        eye->watchesCrate = inCone && eye->sawCrateFor >= grace;
+        watched = watched || eye->watchesCrate;
+        if (eye->caughtCrate) {
+            continue;
+        }
+        // Over a hiding crate the light keeps its colour.
+        if (!inCone) {
+            eye->setDiffuse(kWhite);
+        } else if (!player.hiding && eye->watchesCrate) {
+            player.caught = true;
+            catchBy(*eye);
+        } else if (!player.hiding) {
+            eye->setDiffuse(kAmber); // it has seen the crate: hide now
+        }
+    }
+    player.inCone = watched;
 }
 
 bool checkWin() {
@@ -168,6 +205,11 @@ void resetGame() {
     game.detected = false;
     game.endTime = 0.0;
     game.alarmPlaying = false;
+    for (Eye* eye : game.eyes) {
+        eye->sawCrateFor = 0.0f;
+        eye->watchesCrate = false;
+        eye->caughtCrate = false;
+    }
     for (Entity* coin : game.coins) {
         delete coin;
     }
@@ -182,6 +224,7 @@ void restartGame() {
     if (game.camera) {
         game.camera->player = game.player;
     }
+    takeHeldControls();
 }
 
 namespace {

@@ -201,7 +201,7 @@ TEST_F(MovingPlatformTest, WalkingOffTheRimDropsThePlayerFromRest) {
     const float height = player.getPosition().y;
     game.deltaTime = 0.1f;
     player.applyGravity();
-    EXPECT_NEAR(player.getPosition().y, height - 50.0f * 0.1f * 0.1f, 1e-4f);
+    EXPECT_NEAR(player.getPosition().y, height - 0.5f * 50.0f * 0.1f * 0.1f, 1e-4f) << "falling from rest";
 }
 
 TEST_F(MovingPlatformTest, AJumpLeavesTheDiscUntilThePlayerFallsBackToIt) {
