@@ -27,7 +27,10 @@ constexpr float kWalkingSpeed = Player::walkingSpeed;
 constexpr float kWalkMargin = 2.0f;
 constexpr float kUnhideMargin = 4.0f;
 
-enum class LegKind { Walk, Exact, BoardFerry, RideFerry, BoardLift, RideLift, RideSlide };
+// Close enough to a disc's centre that the whole crate stands on it, whichever way it faces.
+constexpr float kAboard = kPlatformRadius - 1.5f;
+
+enum class LegKind { Walk, Exact, Board, RideFerry, RideLift, RideSlide };
 
 struct Leg {
     LegKind kind;
@@ -36,11 +39,6 @@ struct Leg {
     const char* name;
     float heading = 0.0f; // degrees, faced after an exact arrival
 };
-
-// Waiting places at the stops: a corner of the crate reaches over the rim while the crate
-// still stands on the shore, higher than the disc.
-constexpr float kFerryWait = 3.5f;
-constexpr float kLiftWait = 3.78f;
 
 const Leg kRoute[] = {
     {LegKind::Walk, 35, -148, "eastern road"},
@@ -56,8 +54,9 @@ const Leg kRoute[] = {
     {LegKind::Walk, 172, 68, "east arm"},
     {LegKind::Walk, 160, 104, "east arm"},
     {LegKind::Walk, 153, 132, "east ferry landing"},
-    {LegKind::Exact, kFerryRun.x + kFerryWait, kFerryRun.z, "rim of the east landing", -90.0f},
-    {LegKind::BoardFerry, 0, 0, "ferry"},
+    {LegKind::Exact, kEastLandingWaitingPlace.x, kEastLandingWaitingPlace.z,
+     "waiting place at the east landing", -90.0f},
+    {LegKind::Board, 0, 0, "ferry"},
     {LegKind::RideFerry, 0, 0, "ferry"},
     {LegKind::Walk, kFerryRun.farEnd - 9.0f, kFerryRun.z, "west ferry landing"},
     {LegKind::Walk, -162, 114, "west arm"},
@@ -72,14 +71,15 @@ const Leg kRoute[] = {
     {LegKind::Walk, -5, -135, "camp"},
     {LegKind::Walk, -3, -125, "path to the lift"},
     {LegKind::Walk, -1, -112, "path to the lift"},
-    {LegKind::Exact, kLiftRun.x, kLiftRun.z - kLiftWait, "lift shore", 0.0f},
-    {LegKind::BoardLift, 0, 0, "lift"},
+    {LegKind::Exact, kLiftWaitingPlace.x, kLiftWaitingPlace.z, "waiting place at the lift shore", 0.0f},
+    {LegKind::Board, 0, 0, "lift"},
     {LegKind::RideLift, 0, 0, "lift"},
     {LegKind::RideSlide, 0, 0, "slide"},
     {LegKind::Walk, kSlideRun.farEnd, kSlideRun.z - 9.0f, "under the slide's far end"},
     {LegKind::Walk, -80, -114, "south shore of the bay"},
     {LegKind::Walk, -40, -113, "south shore of the bay"},
     {LegKind::Walk, -10, -112, "south shore of the bay"},
+    {LegKind::Walk, 2, -111, "south shore of the bay, clear of the lift's waiting place"},
     {LegKind::Walk, 9, -104, "Boat Point"},
     {LegKind::Walk, 9, -98, "the boat"},
 };
@@ -233,58 +233,27 @@ AutoPlayer::Intent AutoPlayer::plan() {
         }
         return next("waits at the " + std::string(l.name) + " " + place(p));
     }
-    case LegKind::BoardFerry:
-        // A corner reaches over the disc once it is this close to its stop; the next frame
-        // takes the crate on, and then the crate walks aboard.
-        if (phase == 0) {
-            // Where the ferry will be after this frame's move, turning at its stop.
-            const float step = static_cast<float>(kFerryRun.speed) * stepLength() / kWalkingSpeed;
-            float coming = ferry.x + (game.platformFerry->isMovingForward() ? step : -step);
-            if (coming > kFerryRun.x) {
-                coming = 2.0f * kFerryRun.x - coming;
-            }
-            const float reach =
-                kFerryRun.x + kFerryWait - 1.0f - std::sqrt(kPlatformRadius * kPlatformRadius - 1.0f);
-            if (coming > reach + 0.05f) {
-                phase = 1;
-            }
-            return {};
+    case LegKind::Board: {
+        // The crate stands on the waiting place until the disc comes, waits and walks it aboard.
+        const MovingPlatform& disc =
+            std::string(l.name) == "ferry" ? *game.platformFerry : *game.platformLift;
+        const glm::vec3 centre = disc.getPosition();
+        if (!disc.isBoarding() && horizontalDistance(p, flat(centre)) <= kAboard &&
+            std::fabs(p.y - centre.y) < 0.05f) {
+            return next("rides the " + std::string(l.name) + " " + place(p));
         }
-        if (p.y < kFerryRun.y - 0.05f) {
-            result.failure =
-                "missed the ferry at the east landing: the crate stands in the water at " + place(p);
-            return {};
-        }
-        if (horizontalDistance(p, flat(ferry)) <= nearCentre) {
-            return next("rides the ferry from the east landing " + place(p));
-        }
-        return walkTowards(flat(ferry));
+        return {};
+    }
     case LegKind::RideFerry:
-        if (ferry.x <= kFerryRun.farEnd + 0.6f) {
+        if (game.platformFerry->isWaiting() && ferry.x <= kFerryRun.farEnd + 0.6f) {
             return next("leaves the ferry at the west landing " + place(p));
         }
         return {};
-    case LegKind::BoardLift:
-        if (phase == 0) {
-            shoreHeight = p.y;
-            phase = 1;
-        }
-        if (phase == 1) {
-            // The lift comes down past the crate's feet, turns and lifts it.
-            if (p.y > shoreHeight + 0.3f) {
-                phase = 2;
-            }
-            return {};
-        }
-        if (horizontalDistance(p, flat(lift)) <= nearCentre) {
-            return next("rides the lift " + place(p));
-        }
-        return walkTowards(flat(lift));
     case LegKind::RideLift:
         if (phase == 0) {
-            // Near the top, with the slide coming back to meet it: step across.
-            if (lift.y > kSlideRun.y + 0.6f && game.platformLift->isMovingForward() &&
-                slide.x > kSlideRun.x - 2.2f && game.platformSlide->isMovingForward()) {
+            // At the top, with the slide waiting beside it: step across.
+            if (game.platformLift->isWaiting() && lift.y > kSlideRun.y + 1.0f &&
+                game.platformSlide->isWaiting() && slide.x > kSlideRun.x - 0.5f) {
                 phase = 1;
                 note("steps across from the lift to the slide " + place(p));
             } else {

@@ -74,7 +74,6 @@ private:
     double startClock = 0.0;
     int leg = 0;
     int phase = 0;
-    float shoreHeight = 0.0f;
     bool hiding = false;
     double cursorX = 0.0;
     bool cursorPlaced = false;
