@@ -21,11 +21,10 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kRadiansPerPixel = 0.001f; // the game turns the crate this much per pixel
 constexpr float kWalkingSpeed = Player::walkingSpeed;
-// The eyes' cones widened by this much before the crate walks into them, and by more before
-// it comes out of hiding: what the crate will do this frame is known only up to the ground's
-// and the discs' small motions.
-constexpr float kWalkMargin = 2.0f;
-constexpr float kUnhideMargin = 4.0f;
+// The cones are widened by the senses' margin before the crate walks into them, and by this much
+// more before it comes out of hiding: what the crate will do this frame is known only up to the
+// ground's and the discs' small motions.
+constexpr float kUnhideExtraMargin = 2.0f;
 
 // Close enough to a disc's centre that the whole crate stands on it, whichever way it faces.
 constexpr float kAboard = kPlatformRadius - 1.5f;
@@ -103,29 +102,9 @@ std::string place(glm::vec3 p) {
     return text;
 }
 
-struct Cone {
-    glm::vec3 apex;
-    glm::vec3 axis;
-    float cosine;
-};
-
-std::vector<Cone> conesNow() {
-    std::vector<Cone> cones;
-    for (const Eye* eye : game.eyes) {
-        const SpotLight& light = eye->getLight();
-        cones.push_back(
-            {eye->getPosition(), glm::normalize(light.direction), std::cos(light.outerAngle * kPi / 180.0f)});
-    }
-    return cones;
-}
-
-bool insideSome(const std::vector<Cone>& cones, glm::vec3 point) {
-    for (const Cone& cone : cones) {
-        if (glm::dot(cone.axis, glm::normalize(point - cone.apex)) >= cone.cosine) {
-            return true;
-        }
-    }
-    return false;
+bool insideCone(const Eye& eye, glm::vec3 axis, glm::vec3 point, float marginDegrees) {
+    const float limit = std::cos((eye.getLight().outerAngle + marginDegrees) * kPi / 180.0f);
+    return glm::dot(axis, glm::normalize(point - eye.getPosition())) >= limit;
 }
 
 } // namespace
@@ -133,10 +112,7 @@ bool insideSome(const std::vector<Cone>& cones, glm::vec3 point) {
 bool seenByAnEye(glm::vec3 point, float marginDegrees, int* eyeIndex) {
     for (size_t i = 0; i < game.eyes.size(); ++i) {
         const Eye& eye = *game.eyes[i];
-        const SpotLight& light = eye.getLight();
-        const glm::vec3 towards = glm::normalize(point - eye.getPosition());
-        const float limit = std::cos((light.outerAngle + marginDegrees) * kPi / 180.0f);
-        if (glm::dot(glm::normalize(light.direction), towards) >= limit) {
+        if (insideCone(eye, glm::normalize(eye.getLight().direction), point, marginDegrees)) {
             if (eyeIndex) {
                 *eyeIndex = static_cast<int>(i);
             }
@@ -146,8 +122,44 @@ bool seenByAnEye(glm::vec3 point, float marginDegrees, int* eyeIndex) {
     return false;
 }
 
-AutoPlayer::AutoPlayer(GameDriver& driver, double frameSeconds, bool drawFrames)
-    : driver(driver), frameSeconds(frameSeconds), drawFrames(drawFrames) {}
+AutoPlayer::AutoPlayer(GameDriver& driver, double frameSeconds, bool drawFrames, PlayerSenses senses)
+    : driver(driver), frameSeconds(frameSeconds), drawFrames(drawFrames), senses(senses) {}
+
+bool AutoPlayer::insideCones(const ConesAt& cones, glm::vec3 point, float marginDegrees, int* eye) {
+    for (size_t i = 0; i < cones.axes.size() && i < game.eyes.size(); ++i) {
+        if (insideCone(*game.eyes[i], cones.axes[i], point, marginDegrees)) {
+            if (eye) {
+                *eye = static_cast<int>(i);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// The eyes' apexes never move; what the player remembers of a moment is where each points.
+void AutoPlayer::rememberCones() {
+    ConesAt now{driver.getClock(), {}};
+    for (const Eye* eye : game.eyes) {
+        now.axes.push_back(glm::normalize(eye->getLight().direction));
+    }
+    conesSeen.push_back(std::move(now));
+    // Older views than the one the player sees a frame ago are of no more use.
+    const double oldestSeen = driver.getClock() - senses.reactionSeconds - 2.0 * frameSeconds;
+    while (conesSeen.size() > 2 && conesSeen[1].clock <= oldestSeen) {
+        conesSeen.pop_front();
+    }
+}
+
+const AutoPlayer::ConesAt& AutoPlayer::conesSeenAt(double clock) const {
+    const double seen = clock - senses.reactionSeconds + 1e-9;
+    for (auto view = conesSeen.rbegin(); view != conesSeen.rend(); ++view) {
+        if (view->clock <= seen) {
+            return *view;
+        }
+    }
+    return conesSeen.front(); // before the run began the player saw the eyes as at its start
+}
 
 float AutoPlayer::stepLength() const {
     // The frame takes its step between clock readings in double precision.
@@ -291,29 +303,38 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
          std::to_string(1.0 / frameSeconds) + " frames per second");
     int coins = game.coinsCollected;
     bool lookedAtLastFrame = false;
+    const float walkMargin = senses.marginDegrees;
+    const float unhideMargin = senses.marginDegrees + kUnhideExtraMargin;
+    conesSeen.clear();
     while (driver.getClock() - startClock < timeLimit) {
         Player& player = *game.player;
         const glm::vec3 p = player.getPosition();
+        // The cones as this frame's eye test will see them (the eyes turn only after it), and as
+        // the player sees them, a reaction time late.
+        rememberCones();
+        const double frameClock = driver.getClock();
+        const ConesAt& seen = conesSeenAt(frameClock);
         Intent intent = plan();
         int eye = -1;
+        auto stepAhead = [&](const Intent& towards) {
+            const float step = stepLength();
+            glm::vec3 ahead =
+                p + glm::vec3(std::sin(towards.heading) * step, 0.0f, std::cos(towards.heading) * step);
+            ahead.y = std::fmax(p.y, game.terrain->heightAt(ahead.x, ahead.z));
+            return ahead;
+        };
         if (hiding) {
-            if (!seenByAnEye(p, kUnhideMargin)) {
+            if (!insideCones(seen, p, unhideMargin)) {
                 driver.releaseMouse(GLFW_MOUSE_BUTTON_RIGHT);
                 hiding = false;
                 note("comes out of hiding " + place(p));
             }
             intent = {};
-        } else if (lookedAtLastFrame || seenByAnEye(p, kWalkMargin, &eye)) {
+        } else if (lookedAtLastFrame || insideCones(seen, p, walkMargin, &eye)) {
             // The last look found the crate in a cone while it hid: it must neither walk nor
             // turn now. Or a cone is on it now: it hides unless its step leaves the cone.
-            glm::vec3 ahead = p;
-            if (intent.walk) {
-                const float step = stepLength();
-                ahead += glm::vec3(std::sin(intent.heading) * step, 0.0f, std::cos(intent.heading) * step);
-                ahead.y = std::fmax(p.y, game.terrain->heightAt(ahead.x, ahead.z));
-            }
-            if (lookedAtLastFrame || !intent.walk || seenByAnEye(ahead, kWalkMargin)) {
-                if (seenByAnEye(p, kWalkMargin, &eye)) {
+            if (lookedAtLastFrame || !intent.walk || insideCones(seen, stepAhead(intent), walkMargin)) {
+                if (insideCones(seen, p, walkMargin, &eye)) {
                     driver.release(GLFW_KEY_W);
                     driver.pressMouse(GLFW_MOUSE_BUTTON_RIGHT);
                     hiding = true;
@@ -322,14 +343,8 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
                 }
                 intent = {};
             }
-        } else if (intent.walk) {
-            const float step = stepLength();
-            glm::vec3 ahead =
-                p + glm::vec3(std::sin(intent.heading) * step, 0.0f, std::cos(intent.heading) * step);
-            ahead.y = std::fmax(p.y, game.terrain->heightAt(ahead.x, ahead.z));
-            if (seenByAnEye(ahead, kWalkMargin)) {
-                intent.walk = false; // wait for the cone to pass
-            }
+        } else if (intent.walk && insideCones(seen, stepAhead(intent), walkMargin)) {
+            intent.walk = false; // wait for the cone to pass
         }
         if (!hiding) {
             act(intent);
@@ -345,8 +360,6 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
         moment("hide", hiding && result.hides == 1);
         moment("lift", leg < kLegs && kRoute[leg].kind == LegKind::RideLift && nowAt.y > 12.0f);
         moment("slide", leg < kLegs && kRoute[leg].kind == LegKind::RideSlide && nowAt.x < -30.0f);
-        // The cones as this frame's eye test will see them: the eyes turn only after it.
-        const std::vector<Cone> cones = conesNow();
         if (drawFrames || !pictureDue.empty()) {
             driver.step(1, frameSeconds);
         } else {
@@ -358,9 +371,10 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
             pictureDue.clear();
         }
         ++result.frames;
-        // Whether this frame's eye test found the crate in a cone (hiding or not): then it
-        // must neither walk nor turn in the next frame.
-        lookedAtLastFrame = game.player && insideSome(cones, game.player->getPosition());
+        // Whether this frame's eye test found the crate in a cone (hiding or not), as far as
+        // the player can tell: then it must neither walk nor turn in the next frame.
+        lookedAtLastFrame =
+            game.player && insideCones(conesSeenAt(frameClock), game.player->getPosition(), 0.0f);
         if (onFrame) {
             onFrame();
         }

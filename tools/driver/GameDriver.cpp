@@ -8,14 +8,30 @@
 
 #include <GLFW/glfw3.h>
 
+namespace {
+
+// The X server's own pointer events (the warp when the cursor is captured, a hand on the mouse)
+// would turn the crate and the camera at random; the driver calls the game's callbacks itself.
+void shutOutThePointer() {
+    if (game.window) {
+        glfwSetCursorPosCallback(game.window->handle, nullptr);
+        glfwSetMouseButtonCallback(game.window->handle, nullptr);
+        glfwSetScrollCallback(game.window->handle, nullptr);
+    }
+}
+
+} // namespace
+
 GameDriver::GameDriver(double startClock) : now(startClock) {
     pinClock(now);
     game.lastFrame = static_cast<float>(now);
     game.lastFrameClock = now;
+    shutOutThePointer();
 }
 
 GameDriver::GameDriver() : now(clockNow()) {
     pinClock(now);
+    shutOutThePointer();
 }
 
 GameDriver::~GameDriver() {

@@ -4,7 +4,9 @@
 // presses and cursor motion go through the callbacks the game installs, and every frame is the
 // game's own (drawn, or updated only). Tests, the screenshot and benchmark tools and the
 // scripted player all step the game through this one driver. While a driver lives it pins the
-// clock the game reads: every reading within a frame gives the time the driver set.
+// clock the game reads: every reading within a frame gives the time the driver set. From its
+// construction on no pointer event of the window system reaches the game (only the driver's
+// own cursor, button and wheel calls do); keys still come through.
 class GameDriver {
 public:
     // The clock starts at the given time (seconds) and the game's last frame is taken to be
