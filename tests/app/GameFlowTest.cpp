@@ -296,24 +296,25 @@ TEST_F(GameFlowTest, EveryLossToAnEyeShowsTheRedConeAndSoundsTheAlarmOnce) {
         std::function<void(Eye&)> loseTo;
     };
     const auto window = [] { return game.window->handle; };
+    // Hidden in the cone at a test; then the cone moves on and the crate comes out.
+    const auto hideWhileTheConeMovesOn = [&](Eye& eye) {
+        mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+        stepFrame();
+        eye.translate(glm::vec3(100.0f, 0.0f, 0.0f), 1.0f);
+        mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+    };
     const Case cases[] = {
         {"standing in the cone", [this](Eye&) { stepFrame(); }},
         {"walking out of hiding after the cone moved on",
          [&](Eye& eye) {
-             mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
-             stepFrame();
-             eye.translate(glm::vec3(100.0f, 0.0f, 0.0f), 1.0f);
-             mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+             hideWhileTheConeMovesOn(eye);
              press(GLFW_KEY_W);
              stepFrame();
              release(GLFW_KEY_W);
          }},
         {"turning out of hiding after the cone moved on",
          [&](Eye& eye) {
-             mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
-             stepFrame();
-             eye.translate(glm::vec3(100.0f, 0.0f, 0.0f), 1.0f);
-             mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+             hideWhileTheConeMovesOn(eye);
              driver->moveCursor(400.0, 300.0);
              driver->moveCursor(450.0, 300.0);
              stepFrame();
