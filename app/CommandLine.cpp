@@ -27,8 +27,24 @@ struct ValueOption {
     bool (*apply)(GameState& state, const std::string& value);
 };
 
+bool applyDifficulty(GameState& state, const std::string& value) {
+    if (value == "normal") {
+        state.difficulty = Difficulty::Normal;
+    } else if (value == "relaxed") {
+        state.difficulty = Difficulty::Relaxed;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Each option that takes a value has its row here; the usage lists them in this order.
-const std::vector<ValueOption> kValueOptions = {};
+const std::vector<ValueOption> kValueOptions = {
+    {"--difficulty", "relaxed|normal",
+     "normal (the default): an eye catches the crate as soon as it sees it; relaxed: its cone turns "
+     "amber first, and it catches the crate only if it still sees it 0.75 s later",
+     applyDifficulty},
+};
 
 const ValueOption* findValueOption(const std::string& name) {
     for (const ValueOption& option : kValueOptions) {
@@ -42,6 +58,34 @@ const ValueOption* findValueOption(const std::string& name) {
 const char* const kPartialArguments =
     "umbra-crate needs all five arguments (width height title fps fullscreen) or none: starting "
     "full-screen at the desktop's resolution";
+
+// An option's lines in the usage: its name and value, then its help in a column of its own,
+// broken into lines between words.
+std::string wrapped(const std::string& head, const std::string& help) {
+    constexpr size_t kColumn = 23;
+    constexpr size_t kWidth = 92;
+    std::ostringstream out;
+    std::string line = "  " + head;
+    if (line.size() >= kColumn) {
+        out << line << "\n"; // the help starts on the next line, in its column
+        line.clear();
+    }
+    line.resize(kColumn, ' ');
+    std::istringstream words(help);
+    std::string word;
+    bool first = true;
+    while (words >> word) {
+        if (!first && line.size() + 1 + word.size() > kWidth) {
+            out << line << "\n";
+            line.assign(kColumn, ' ');
+            first = true;
+        }
+        line += (first ? "" : " ") + word;
+        first = false;
+    }
+    out << line << "\n";
+    return out.str();
+}
 
 Launch refuse(const std::string& why) {
     return {LaunchAction::Refuse, why + " (umbra-crate --help lists the options)"};
@@ -110,9 +154,7 @@ std::string usageText() {
            "  --help               print this and end\n"
            "  --version            print the version and end\n";
     for (const ValueOption& option : kValueOptions) {
-        std::string head = std::string(option.name) + " " + option.value;
-        head.resize(std::max<size_t>(head.size() + 1, 21), ' ');
-        out << "  " << head << option.help << "\n";
+        out << wrapped(std::string(option.name) + " " + option.value, option.help);
     }
     out << "\n"
            "keys:\n"

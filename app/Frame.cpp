@@ -150,6 +150,7 @@ void updateFrameTiming() {
     // after a day of running.
     const double now = gameTime();
     const auto step = static_cast<float>(now - game.lastFrameClock);
+    game.stepStartClock = game.lastFrameClock;
     game.lastFrameClock = now;
     game.currentFrame = static_cast<float>(now);
     game.lastFrame = game.currentFrame;
@@ -162,7 +163,7 @@ void updateFrameTiming() {
 EndOfGameMessages updateGame() {
     updateFrameTiming();
     markGameStart();
-    glfwPollEvents();
+    pollInputEvents();
     processInput();
     movePlayer();
     movePlatforms();

@@ -3,6 +3,7 @@
 #include "app/Camera.hpp"
 #include "app/GameState.hpp"
 #include "app/HelpText.hpp"
+#include "app/Input.hpp"
 #include "app/Pause.hpp"
 #include "audio/SoundSystem.hpp"
 #include "render/SpotLight.hpp"
@@ -25,6 +26,7 @@ constexpr double kEndMessageSeconds = 5.0;
 
 constexpr glm::vec3 kWhite{1.0f, 1.0f, 1.0f};
 constexpr glm::vec3 kRed{1.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kAmber{1.0f, 0.55f, 0.0f};
 constexpr glm::vec3 kGreen{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 kCoinYellow{0.9f, 0.9f, 0.2f};
 
@@ -52,6 +54,31 @@ bool endMessageShownLongEnough() {
 // the last test had it in a cone; it cannot move any more, so that game is lost too.
 bool lost() {
     return game.detected || (game.player && (game.player->hasDrowned() || game.player->caught));
+}
+
+// In the relaxed game an eye has to see the crate this long, without a break, before it catches
+// it: a person who sees the cone turn amber has time to hide. The normal game catches at once.
+constexpr float kRelaxedGraceSeconds = 0.75f;
+
+float detectionGrace() {
+    return game.difficulty == Difficulty::Relaxed ? kRelaxedGraceSeconds : 0.0f;
+}
+
+void soundTheAlarm() {
+    if (!game.alarmPlaying) {
+        if (game.soundSystem) {
+            game.soundSystem->playSiren();
+        }
+        game.alarmPlaying = true;
+    }
+    game.detected = true;
+}
+
+// The eye's cone stays red until the next game, so the player sees which eye it was.
+void catchBy(Eye& eye) {
+    eye.caughtCrate = true;
+    eye.setDiffuse(kRed);
+    soundTheAlarm();
 }
 
 } // namespace
@@ -89,27 +116,37 @@ void checkEyes() {
         return;
     }
     Player& player = *game.player;
-    bool inSomeCone = false;
-    for (Eye* eye : game.eyes) {
-        if (!isInCone(eye->getPosition(), eye->getLight(), player.getPosition())) {
-            eye->setDiffuse(kWhite);
-            continue;
-        }
-        inSomeCone = true;
-        if (player.hiding) {
-            continue;
-        }
-        eye->setDiffuse(kRed);
-        player.caught = true;
-        if (!game.alarmPlaying) {
-            if (game.soundSystem) {
-                game.soundSystem->playSiren();
+    // A move, turn or jump under the eyes that watched the crate at the last test gave it away:
+    // those eyes caught it, with the same signs as when a test sees it.
+    if (player.caught && !game.detected) {
+        for (Eye* eye : game.eyes) {
+            if (eye->watchesCrate) {
+                catchBy(*eye);
             }
-            game.alarmPlaying = true;
         }
-        game.detected = true;
+        soundTheAlarm();
     }
-    player.inCone = inSomeCone;
+    const float grace = detectionGrace();
+    bool watched = false;
+    for (Eye* eye : game.eyes) {
+        const bool inCone = isInCone(eye->getPosition(), eye->getLight(), player.getPosition());
+        eye->sawCrateFor = inCone && !player.hiding ? eye->sawCrateFor + game.deltaTime : 0.0f;
+        eye->watchesCrate = inCone && eye->sawCrateFor >= grace;
+        watched = watched || eye->watchesCrate;
+        if (eye->caughtCrate) {
+            continue;
+        }
+        // Over a hiding crate the light keeps its colour.
+        if (!inCone) {
+            eye->setDiffuse(kWhite);
+        } else if (!player.hiding && eye->watchesCrate) {
+            player.caught = true;
+            catchBy(*eye);
+        } else if (!player.hiding) {
+            eye->setDiffuse(kAmber); // it has seen the crate: hide now
+        }
+    }
+    player.inCone = watched;
 }
 
 bool checkWin() {
@@ -134,6 +171,11 @@ void resetGame() {
     game.alarmPlaying = false;
     game.gameStartTime = -1.0;
     game.boatArrivalTime = -1.0;
+    for (Eye* eye : game.eyes) {
+        eye->sawCrateFor = 0.0f;
+        eye->watchesCrate = false;
+        eye->caughtCrate = false;
+    }
     for (Entity* coin : game.coins) {
         delete coin;
     }
@@ -148,6 +190,7 @@ void restartGame() {
     if (game.camera) {
         game.camera->player = game.player;
     }
+    takeHeldControls();
 }
 
 namespace {

@@ -24,6 +24,18 @@ class ShadowMap;
 class Text2D;
 class Backdrop;
 
+// How hard the eyes are on the player. Normal is the game as it was designed; relaxed gives a
+// person time to react to an eye that has seen the crate.
+enum class Difficulty { Normal, Relaxed };
+
+// A movement key between two frames' moves: a press shorter than a frame still counts, and a
+// move lasts as long as the key was held within the frame's step.
+struct HeldKey {
+    double downSince = 0.0;   // clock time of the press, or of the last frame's moves
+    double heldSeconds = 0.0; // held and let go again since the last frame's moves
+    bool pressed = false;     // pressed since the last frame's moves
+};
+
 // The one program-wide record. The pointers own their objects from initialize() until
 // shutdown(); player and coins are replaced at every restart.
 struct GameState {
@@ -33,6 +45,7 @@ struct GameState {
     int fps = 60;
     bool fullscreen = true;
     std::string windowTitle = "Umbra Crate";
+    Difficulty difficulty = Difficulty::Normal;
 
     // Shared objects.
     Window* window = nullptr;
@@ -92,11 +105,17 @@ struct GameState {
     float lastX = 400.0f;
     float lastY = 300.0f;
     float playerSpeed = 12.0f;
+    // W, S, A, D and SPACE, in this order.
+    std::array<HeldKey, 5> movementKeys{};
+    // The right mouse button as last reported; hiding and looking around follow it, also for
+    // the crate of a new game.
+    bool hideButtonHeld = false;
 
     // Timing and messages.
     float currentFrame = 0.0f;
     float lastFrame = 0.0f;
     double lastFrameClock = 0.0; // lastFrame at the clock's full precision
+    double stepStartClock = 0.0; // where this frame's step began: the frame before's lastFrameClock
     float deltaTime = 0.0f;
     float frameTime = 0.0f;
     std::string statusMessage;

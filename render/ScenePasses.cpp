@@ -73,6 +73,10 @@ unsigned int drawScene() {
         if (platform && !culled(platform->getPosition())) {
             triangles += game.wireframe ? platform->drawLines(model) : platform->draw(model);
         }
+        if (platform) {
+            triangles +=
+                game.wireframe ? platform->drawWaitingPlaceLines(model) : platform->drawWaitingPlaces(model);
+        }
     }
     for (Entity* coin : game.coins) {
         triangles += drawVisible(*coin, *game.shaderCoin);

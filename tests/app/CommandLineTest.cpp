@@ -106,6 +106,26 @@ TEST(CommandLine, OptionsBeforeTheArgumentsAskForHelpVersionOrAreRefused) {
     }
 }
 
+TEST(CommandLine, TheDifficultyIsNormalUnlessRelaxedIsAskedFor) {
+    EXPECT_EQ(parse({}).difficulty, Difficulty::Normal);
+    EXPECT_EQ(GameState{}.difficulty, Difficulty::Normal) << "the game's own default";
+    EXPECT_EQ(parse({"--difficulty", "relaxed"}).difficulty, Difficulty::Relaxed);
+    const GameState both =
+        parse({"--difficulty", "relaxed", "--difficulty", "normal", "800", "600", "T", "60", "0"});
+    EXPECT_EQ(both.difficulty, Difficulty::Normal) << "the last one counts";
+    EXPECT_EQ(both.screenWidth, 800);
+
+    for (const std::vector<const char*>& args :
+         {std::vector<const char*>{"--difficulty", "easy"}, std::vector<const char*>{"--difficulty"}}) {
+        GameState state;
+        const Launch launch = launchOf(args, state);
+        EXPECT_EQ(launch.action, LaunchAction::Refuse);
+        EXPECT_NE(launch.message.find("relaxed|normal"), std::string::npos) << launch.message;
+        EXPECT_EQ(state.difficulty, Difficulty::Normal);
+    }
+    EXPECT_NE(usageText().find("--difficulty relaxed|normal"), std::string::npos);
+}
+
 TEST(CommandLine, HelpAndVersionPrintAndEndWithoutAWindow) {
     // No display: a window could not open, so a status of 0 shows that none was tried.
     const ProcessResult help = runProcess({UMBRA_EXECUTABLE, "--help"},

@@ -257,7 +257,7 @@ TEST_F(GameFlowTest, InCheatModeTheEyesIgnoreThePlayerAndTheConeFlagKeepsItsValu
 
 // The eye moved away after its last test had found the player hiding in its cone: the cone
 // flag keeps that finding, so the first step after hiding catches the player although no eye
-// sees it now. That game ends like a detection.
+// sees it now. That game ends like a detection, with that eye's red cone and the alarm.
 TEST_F(GameFlowTest, APlayerCaughtWithoutAnEyesTestLosesAndTheGameRestarts) {
     Eye* eye = hangEyeAbove(playerPosition());
     mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
@@ -274,8 +274,9 @@ TEST_F(GameFlowTest, APlayerCaughtWithoutAnEyesTestLosesAndTheGameRestarts) {
     press(GLFW_KEY_F10);
     release(GLFW_KEY_F10);
     ASSERT_TRUE(game.player->caught);
-    EXPECT_FALSE(game.detected);
-    EXPECT_EQ(sirens(), 0);
+    EXPECT_TRUE(game.detected);
+    EXPECT_EQ(sirens(), 1);
+    EXPECT_EQ(eye->getLight().diffuse, kRed) << "the eye that watched the crate caught it";
     EXPECT_GE(game.endTime, getClock()) << "the game is lost in this step";
     EXPECT_LE(game.endTime, afterStep);
     expectEndScreen(detectedLines());
@@ -289,6 +290,121 @@ TEST_F(GameFlowTest, APlayerCaughtWithoutAnEyesTestLosesAndTheGameRestarts) {
     press(GLFW_KEY_W);
     stepFrame();
     EXPECT_GT(glm::distance(playerPosition(), start), 0.1f) << "the new player walks";
+}
+
+// However the crate gives itself away to an eye, that eye's cone turns red and stays red until
+// the next game, and the alarm sounds once.
+TEST_F(GameFlowTest, EveryLossToAnEyeShowsTheRedConeAndSoundsTheAlarmOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(Eye&)> loseTo;
+    };
+    const auto window = [] { return game.window->handle; };
+    // Hidden in the cone at a test; then the cone moves on and the crate comes out.
+    const auto hideWhileTheConeMovesOn = [&](Eye& eye) {
+        mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+        stepFrame();
+        eye.translate(glm::vec3(100.0f, 0.0f, 0.0f), 1.0f);
+        mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+    };
+    const Case cases[] = {
+        {"standing in the cone", [this](Eye&) { stepFrame(); }},
+        {"walking out of hiding after the cone moved on",
+         [&](Eye& eye) {
+             hideWhileTheConeMovesOn(eye);
+             press(GLFW_KEY_W);
+             stepFrame();
+             release(GLFW_KEY_W);
+         }},
+        {"turning out of hiding after the cone moved on",
+         [&](Eye& eye) {
+             hideWhileTheConeMovesOn(eye);
+             driver->moveCursor(400.0, 300.0);
+             driver->moveCursor(450.0, 300.0);
+             stepFrame();
+         }},
+        {"jumping, then hiding in the air as the cone comes",
+         [&](Eye& eye) {
+             eye.translate(glm::vec3(100.0f, 0.0f, 0.0f), 1.0f);
+             press(GLFW_KEY_SPACE);
+             stepFrame();
+             release(GLFW_KEY_SPACE);
+             mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+             eye.translate(glm::vec3(-100.0f, 0.0f, 0.0f), 1.0f);
+             stepFrame(); // the test finds the hiding crate in the cone
+             stepFrame(); // still in the air under the cone: given away
+             mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+         }},
+    };
+    int alarms = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartGame();
+        for (Eye* eye : game.eyes) {
+            delete eye;
+        }
+        game.eyes.clear();
+        Eye* eye = hangEyeAbove(playerPosition());
+        Eye* other = hangEyeAbove(playerPosition() + glm::vec3(60.0f, 0.0f, 0.0f));
+        c.loseTo(*eye);
+        stepFrame();
+        EXPECT_TRUE(game.player->caught);
+        EXPECT_TRUE(game.detected);
+        EXPECT_EQ(sirens(), ++alarms) << "one alarm for the game";
+        EXPECT_EQ(eye->getLight().diffuse, kRed);
+        EXPECT_EQ(other->getLight().diffuse, kWhite);
+        eye->translate(glm::vec3(0.0f, 0.0f, 300.0f), 1.0f);
+        stepFrame();
+        EXPECT_EQ(eye->getLight().diffuse, kRed) << "red until the next game, wherever the cone points";
+        EXPECT_EQ(sirens(), alarms);
+        expectEndScreen(detectedLines());
+    }
+    restartGame();
+    checkEyes();
+    EXPECT_EQ(game.eyes.front()->getLight().diffuse, kWhite) << "the next game starts with white cones";
+}
+
+// The relaxed game: an eye that sees the crate turns its cone amber and catches the crate only
+// if it still sees it, not hiding, three quarters of a second later. Hiding in time, or
+// leaving the cone, starts the count again.
+TEST_F(GameFlowTest, InTheRelaxedGameAnEyeWarnsBeforeItCatches) {
+    game.difficulty = Difficulty::Relaxed;
+    Eye* eye = hangEyeAbove(playerPosition());
+    const double frame = 1.0 / 30.0;
+    driver->stepHeadless(1, frame);
+    const glm::vec3 kAmber(1.0f, 0.55f, 0.0f);
+    EXPECT_EQ(eye->getLight().diffuse, kAmber);
+    EXPECT_FALSE(game.player->caught);
+
+    // Walking inside the cone within the warning gives nothing away.
+    press(GLFW_KEY_W);
+    driver->stepHeadless(5, frame);
+    release(GLFW_KEY_W);
+    EXPECT_FALSE(game.player->caught);
+    EXPECT_EQ(sirens(), 0);
+
+    // Hidden for a while under the cone, then out again: a fresh three quarters of a second.
+    mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+    driver->stepHeadless(30, frame);
+    EXPECT_FALSE(game.player->inCone) << "a hiding crate is not watched";
+    mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+    press(GLFW_KEY_W);
+    driver->stepHeadless(1, frame);
+    release(GLFW_KEY_W);
+    EXPECT_FALSE(game.player->caught) << "stepping out of hiding under the cone is not caught at once";
+    driver->stepHeadless(20, frame);
+    EXPECT_FALSE(game.player->caught) << "0.7 s seen";
+    EXPECT_EQ(eye->getLight().diffuse, kAmber);
+    driver->stepHeadless(2, frame);
+    EXPECT_TRUE(game.player->caught) << "0.77 s seen";
+    EXPECT_TRUE(game.detected);
+    EXPECT_EQ(eye->getLight().diffuse, kRed);
+    EXPECT_EQ(sirens(), 1);
+
+    game.difficulty = Difficulty::Normal;
+    restartGame();
+    driver->stepHeadless(1, frame);
+    EXPECT_TRUE(game.player->caught) << "the normal game catches the crate in the first frame";
 }
 
 // Cheat mode: the eyes ignore the player, also through a cone it hid in before the switch,

@@ -114,6 +114,22 @@ TEST_F(PauseTest, AnHourOfPauseMovesNothingCountsNothingAndTheNextStepIsOrdinary
     EXPECT_EQ(game.endTime, 0.0);
 }
 
+// A key held down through a pause walks on from the resume, neither more (the pause's time) nor
+// less (the clock's time the pause left behind the game's).
+TEST_F(PauseTest, AKeyHeldThroughAPauseWalksAnOrdinaryStepAfterIt) {
+    driver->stepHeadless(2);
+    driver->tap(GLFW_KEY_P);
+    driver->stepHeadless(3, 100.0);
+    driver->press(GLFW_KEY_W); // pressed while paused
+    driver->stepHeadless(3, 100.0);
+    driver->tap(GLFW_KEY_P);
+    const glm::vec3 before = game.player->getPosition();
+    driver->stepHeadless(1, 0.1);
+    const glm::vec3 after = game.player->getPosition();
+    EXPECT_NEAR(glm::length(glm::vec2(after.x - before.x, after.z - before.z)), Player::walkingSpeed * 0.1f,
+                0.05f);
+}
+
 TEST_F(PauseTest, LosingTheFocusOrMinimisingPausesAndOnlyPOrAClickResumes) {
     driver->setFocus(false);
     EXPECT_TRUE(game.paused);

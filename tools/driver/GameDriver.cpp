@@ -19,6 +19,16 @@ void ignoreDesktopFocus() {
     }
 }
 
+// The X server's own pointer events (the warp when the cursor is captured, a hand on the mouse)
+// would turn the crate and the camera at random; the driver calls the game's callbacks itself.
+void shutOutThePointer() {
+    if (game.window) {
+        glfwSetCursorPosCallback(game.window->handle, nullptr);
+        glfwSetMouseButtonCallback(game.window->handle, nullptr);
+        glfwSetScrollCallback(game.window->handle, nullptr);
+    }
+}
+
 } // namespace
 
 GameDriver::GameDriver(double startClock) : now(startClock) {
@@ -26,11 +36,13 @@ GameDriver::GameDriver(double startClock) : now(startClock) {
     game.lastFrameClock = gameTime();
     game.lastFrame = static_cast<float>(game.lastFrameClock);
     ignoreDesktopFocus();
+    shutOutThePointer();
 }
 
 GameDriver::GameDriver() : now(clockNow()) {
     pinClock(now);
     ignoreDesktopFocus();
+    shutOutThePointer();
 }
 
 GameDriver::~GameDriver() {

@@ -4,9 +4,10 @@
 // presses and cursor motion go through the callbacks the game installs, and every frame is the
 // game's own (drawn, or updated only). Tests, the screenshot and benchmark tools and the
 // scripted player all step the game through this one driver. While a driver lives it pins the
-// clock the game reads: every reading within a frame gives the time the driver set. Once a
-// driver has taken the game over, the desktop's focus no longer reaches it; the script gives
-// its own.
+// clock the game reads: every reading within a frame gives the time the driver set. From its
+// construction on neither the desktop's focus nor a pointer event of the window system reaches
+// the game: only the driver's own focus, cursor, button and wheel calls do; keys still come
+// through.
 class GameDriver {
 public:
     // The clock starts at the given time (seconds) and the game's last frame is taken to be
