@@ -97,6 +97,12 @@ void Camera::uploadView(const Shader& shader) const {
 void initCamera() {
     game.frustum = new Frustum(fieldOfView, aspectRatio(), nearPlane, farPlane);
     game.camera = new Camera(glm::vec3(0.0f, 3.0f, 2.0f));
+    updateProjection();
+}
+
+void updateProjection() {
+    // The camera holds on to the frustum: it takes the new shape in place.
+    *game.frustum = Frustum(fieldOfView, aspectRatio(), nearPlane, farPlane);
     const glm::mat4 projection = Camera::projectionMatrix();
     for (const Shader* shader :
          {game.shaderModel, game.shaderCoin, game.shaderTerrain, game.shaderCubemap, game.shaderWater}) {

@@ -40,3 +40,5 @@ public:
 
 // Start-up step: the frustum, the camera and the projection of the five viewing programs.
 void initCamera();
+// The frustum's shape and the projection of the five viewing programs for the window's size.
+void updateProjection();

@@ -27,8 +27,24 @@ struct ValueOption {
     bool (*apply)(GameState& state, const std::string& value);
 };
 
+bool applyDifficulty(GameState& state, const std::string& value) {
+    if (value == "normal") {
+        state.difficulty = Difficulty::Normal;
+    } else if (value == "relaxed") {
+        state.difficulty = Difficulty::Relaxed;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Each option that takes a value has its row here; the usage lists them in this order.
-const std::vector<ValueOption> kValueOptions = {};
+const std::vector<ValueOption> kValueOptions = {
+    {"--difficulty", "relaxed|normal",
+     "normal (the default): an eye catches the crate as soon as it sees it; relaxed: its cone turns "
+     "amber first, and it catches the crate only if it still sees it 0.75 s later",
+     applyDifficulty},
+};
 
 const ValueOption* findValueOption(const std::string& name) {
     for (const ValueOption& option : kValueOptions) {
@@ -37,6 +53,38 @@ const ValueOption* findValueOption(const std::string& name) {
         }
     }
     return nullptr;
+}
+
+const char* const kPartialArguments =
+    "umbra-crate needs all five arguments (width height title fps fullscreen) or none: starting "
+    "full-screen at the desktop's resolution";
+
+// An option's lines in the usage: its name and value, then its help in a column of its own,
+// broken into lines between words.
+std::string wrapped(const std::string& head, const std::string& help) {
+    constexpr size_t kColumn = 23;
+    constexpr size_t kWidth = 92;
+    std::ostringstream out;
+    std::string line = "  " + head;
+    if (line.size() >= kColumn) {
+        out << line << "\n"; // the help starts on the next line, in its column
+        line.clear();
+    }
+    line.resize(kColumn, ' ');
+    std::istringstream words(help);
+    std::string word;
+    bool first = true;
+    while (words >> word) {
+        if (!first && line.size() + 1 + word.size() > kWidth) {
+            out << line << "\n";
+            line.assign(kColumn, ' ');
+            first = true;
+        }
+        line += (first ? "" : " ") + word;
+        first = false;
+    }
+    out << line << "\n";
+    return out.str();
 }
 
 Launch refuse(const std::string& why) {
@@ -81,7 +129,11 @@ Launch readCommandLine(int argc, const char* const* argv, GameState& state) {
             return refuse(name + " takes " + option->value + ", not \"" + value + "\"");
         }
     }
-    readPositional(argc - next, argv + next, state);
+    const int positional = argc - next;
+    readPositional(positional, argv + next, state);
+    if (positional > 0 && positional < 5) {
+        return {LaunchAction::Play, kPartialArguments};
+    }
     return {};
 }
 
@@ -92,18 +144,17 @@ std::string usageText() {
            "Steer a crate across a night island, hide from the eyes' light cones, collect the ten\n"
            "coins and reach the boat.\n"
            "\n"
-           "All five arguments or none: with fewer the game opens full-screen at the desktop's\n"
-           "resolution with the title \"Umbra Crate\". fps is the refresh rate asked for in\n"
-           "full-screen mode; fullscreen is 0 (a window) or 1.\n"
+           "All five arguments or none: with fewer the game says so and opens full-screen at the\n"
+           "desktop's resolution with the title \"Umbra Crate\". fps is the refresh rate asked for\n"
+           "in full-screen mode; fullscreen is 0 (a window) or 1 (full-screen, at width x height\n"
+           "when the monitor offers that mode).\n"
            "  example: umbra-crate 1280 720 \"Umbra Crate\" 60 0\n"
            "\n"
            "options:\n"
            "  --help               print this and end\n"
            "  --version            print the version and end\n";
     for (const ValueOption& option : kValueOptions) {
-        std::string head = std::string(option.name) + " " + option.value;
-        head.resize(std::max<size_t>(head.size() + 1, 21), ' ');
-        out << "  " << head << option.help << "\n";
+        out << wrapped(std::string(option.name) + " " + option.value, option.help);
     }
     out << "\n"
            "keys:\n"
@@ -112,9 +163,17 @@ std::string usageText() {
            "  mouse                turn the crate, tilt the camera\n"
            "  right button (hold)  hide; the mouse then orbits the camera\n"
            "  mouse wheel          zoom\n"
+           "  P                    pause and resume (the game also pauses when its window loses\n"
+           "                       the focus or is minimised; a click in it resumes)\n"
+           "  M                    sound on/off\n"
+           "  - and +              volume down and up\n"
            "  F1                   help\n"
+           "  F11                  full-screen or the window\n"
            "  F2 to F10            switches for inspecting the renderer (see F1)\n"
-           "  Escape               quit\n";
+           "  Escape               quit\n"
+           "\n"
+           "The sound level is remembered in $XDG_CONFIG_HOME/umbra-crate/settings.ini\n"
+           "(~/.config/umbra-crate/settings.ini without XDG_CONFIG_HOME).\n";
     return out.str();
 }
 

@@ -14,12 +14,13 @@ enum class LaunchAction {
 
 struct Launch {
     LaunchAction action = LaunchAction::Play;
-    std::string message; // why it refuses, one line
+    // One line: why it refuses, or, playing, a word on the arguments it could not use.
+    std::string message;
 };
 
 // Options ("--name" or "--name value") may stand before the five arguments: width, height,
-// title, fps and the full-screen flag. With fewer than five arguments all are ignored; an
-// unreadable number takes its fallback value.
+// title, fps and the full-screen flag. With fewer than five arguments all are ignored (and the
+// launch says so); an unreadable number takes its fallback value.
 Launch readCommandLine(int argc, const char* const* argv, GameState& state);
 
 std::string usageText();

@@ -1,7 +1,7 @@
 #include "app/EyeSweep.hpp"
 
-#include "app/Clock.hpp"
 #include "app/GameState.hpp"
+#include "app/Pause.hpp"
 #include "world/Eye.hpp"
 
 #include <glm/glm.hpp>
@@ -37,9 +37,9 @@ SweepChoice sweepChoiceAt(double seconds) {
 }
 
 void sweepEyes() {
-    // One reading of the clock for all eyes, so that a second ending halfway through the list
+    // One reading of the game's time for all eyes, so that a second ending halfway through the list
     // cannot split them.
-    const double now = clockNow();
+    const double now = gameTime();
     const glm::vec3 velocity = angularVelocity(sweepChoiceAt(now), now);
     if (velocity == glm::vec3(0.0f)) {
         return; // nothing turns, nothing to upload

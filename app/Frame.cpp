@@ -1,12 +1,13 @@
 #include "app/Frame.hpp"
 
 #include "app/Camera.hpp"
-#include "app/Clock.hpp"
 #include "app/EyeSweep.hpp"
 #include "app/FrameProfile.hpp"
 #include "app/GameFlow.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
+#include "app/Overlays.hpp"
+#include "app/Pause.hpp"
 #include "app/Window.hpp"
 #include "render/GlState.hpp"
 #include "render/ScenePasses.hpp"
@@ -175,8 +176,9 @@ unsigned int drawScreenPass() {
 void updateFrameTiming() {
     // The step is taken between clock readings in double: a float time stamp is 1/128 s coarse
     // after a day of running.
-    const double now = clockNow();
+    const double now = gameTime();
     const auto step = static_cast<float>(now - game.lastFrameClock);
+    game.stepStartClock = game.lastFrameClock;
     game.lastFrameClock = now;
     game.currentFrame = static_cast<float>(now);
     game.lastFrame = game.currentFrame;
@@ -188,7 +190,8 @@ void updateFrameTiming() {
 
 EndOfGameMessages updateGame() {
     updateFrameTiming();
-    glfwPollEvents();
+    markGameStart();
+    pollInputEvents();
     processInput();
     movePlayer();
     movePlatforms();
@@ -199,8 +202,12 @@ EndOfGameMessages updateGame() {
     return updateEndOfGame();
 }
 
-void runFrame() {
-    const EndOfGameMessages endOfGame = updateGame();
+namespace {
+
+// The end messages of the latest frame, which the paused picture shows again.
+EndOfGameMessages shownEndOfGame;
+
+void drawFrame(const EndOfGameMessages& endOfGame) {
     clearScreen();
     measurePass(FramePass::Reflection, renderReflectionPass);
     measurePass(FramePass::Refraction, renderRefractionPass);
@@ -211,11 +218,29 @@ void runFrame() {
     frameProfile.triangles = triangles;
     measurePass(FramePass::Hud, [triangles] { drawHud(triangles); });
     drawEndOfGame(endOfGame);
+    drawOverlays();
     game.window->swapBuffers();
+}
+
+} // namespace
+
+void runFrame() {
+    shownEndOfGame = updateGame();
+    drawFrame(shownEndOfGame);
+}
+
+void redrawFrame() {
+    // Nothing moves: the sea's ripples and the coins' spin advance by the step as they draw.
+    game.deltaTime = 0.0f;
+    drawFrame(shownEndOfGame);
 }
 
 void runFrameLoop() {
     while (!glfwWindowShouldClose(game.window->handle)) {
-        runFrame();
+        if (game.paused) {
+            waitWhilePaused();
+        } else {
+            runFrame();
+        }
     }
 }

@@ -23,8 +23,11 @@ EndOfGameMessages updateGame();
 
 // One whole frame: updateGame, then the passes, the texts and the buffer swap.
 void runFrame();
+// The latest frame drawn again without a step of the game: the paused picture.
+void redrawFrame();
 
-// Runs frames until the window is asked to close.
+// Runs frames until the window is asked to close; while the game is paused it waits for
+// events instead.
 void runFrameLoop();
 
 // The passes of a frame, in the order runFrame calls them. The reflection pass draws the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/HudText.hpp"
+
 #include <glm/glm.hpp>
 
 #include <string>
@@ -24,16 +26,9 @@ void restartGame();
 // range limit, nothing blocks the view).
 bool isInCone(glm::vec3 apex, const SpotLight& light, glm::vec3 point);
 
-// One line of the on-screen texts, in window pixels from the bottom-left.
-struct HudLine {
-    std::string text;
-    float x;
-    float y;
-    float scale;
-    glm::vec3 colour;
-};
-
-// The lines of the HUD in drawing order: coin counter, help, status message, statistics.
+// The lines of the HUD in drawing order: coin counter, help, status message, statistics. They
+// are placed for the window's size (app/HudText.hpp): at 1280 x 720 the counter's top-right
+// corner at (W - 150, H - 60), the small texts from (10, H - 20) down.
 std::vector<HudLine> hudLines(unsigned int triangles);
 // Draws the HUD; triangles is the screen pass's count.
 void drawHud(unsigned int triangles);
@@ -49,5 +44,8 @@ struct EndOfGameMessages {
 // five seconds after it. Returns the messages to draw for this frame.
 EndOfGameMessages updateEndOfGame();
 void drawEndOfGame(const EndOfGameMessages& messages);
+// The end messages' lines for a window of the given size: at 1280 x 720 from x = 100 at half
+// the height.
+const HudLineBuffer& endOfGameLines(const EndOfGameMessages& messages, int width, int height);
 // Both of the above: the rules, then their messages.
 void showEndOfGame();

@@ -24,6 +24,19 @@ class Skybox;
 class SoundSystem;
 class ShadowMap;
 class Text2D;
+class Backdrop;
+
+// How hard the eyes are on the player. Normal is the game as it was designed; relaxed gives a
+// person time to react to an eye that has seen the crate.
+enum class Difficulty { Normal, Relaxed };
+
+// A movement key between two frames' moves: a press shorter than a frame still counts, and a
+// move lasts as long as the key was held within the frame's step.
+struct HeldKey {
+    double downSince = 0.0;   // clock time of the press, or of the last frame's moves
+    double heldSeconds = 0.0; // held and let go again since the last frame's moves
+    bool pressed = false;     // pressed since the last frame's moves
+};
 
 // The one program-wide record. The pointers own their objects from initialize() until
 // shutdown(); player and coins are replaced at every restart.
@@ -34,6 +47,7 @@ struct GameState {
     int fps = 60;
     bool fullscreen = true;
     std::string windowTitle = "Umbra Crate";
+    Difficulty difficulty = Difficulty::Normal;
 
     // Shared objects.
     Window* window = nullptr;
@@ -56,6 +70,7 @@ struct GameState {
     Model* modelGrass = nullptr;
     Model* modelBoat = nullptr;
     Model* modelCoin = nullptr;
+    Model* modelHand = nullptr; // both hands of every player: a restart reads nothing from disk
     Terrain* terrain = nullptr;
     std::vector<Entity*> trees;
     std::vector<Entity*> grass;
@@ -72,6 +87,7 @@ struct GameState {
     SoundSystem* soundSystem = nullptr;
     ShadowMap* shadowMap = nullptr;
     Text2D* text = nullptr;
+    Backdrop* backdrop = nullptr; // dark panels behind texts
 
     // Switches, changed by the function keys.
     bool showHelp = false;
@@ -94,11 +110,17 @@ struct GameState {
     float lastX = 400.0f;
     float lastY = 300.0f;
     float playerSpeed = 12.0f;
+    // W, S, A, D and SPACE, in this order.
+    std::array<HeldKey, 5> movementKeys{};
+    // The right mouse button as last reported; hiding and looking around follow it, also for
+    // the crate of a new game.
+    bool hideButtonHeld = false;
 
     // Timing and messages.
     float currentFrame = 0.0f;
     float lastFrame = 0.0f;
     double lastFrameClock = 0.0; // lastFrame at the clock's full precision
+    double stepStartClock = 0.0; // where this frame's step began: the frame before's lastFrameClock
     float deltaTime = 0.0f;
     float frameTime = 0.0f;
     std::string statusMessage;
@@ -113,6 +135,28 @@ struct GameState {
     bool alarmPlaying = false;
     int objectsTotal = 0;
     int objectsDrawn = 0;
+
+    // The pause. The game's time is the clock less the time spent paused (app/Pause.hpp).
+    bool paused = false;
+    double pausedAt = 0.0;      // clock time the pause began
+    double pausedSeconds = 0.0; // clock time spent paused, all pauses together
+    bool pausedPictureStale = false;
+    unsigned pausedClicks = 0; // mouse buttons pressed while paused, one bit each
+
+    // What the screen tells the player, in game time; negative while not shown.
+    double gameStartTime = -1.0;   // the first frame of this game
+    double boatArrivalTime = -1.0; // the tenth coin
+
+    // Sound level, remembered in the settings file when there is one.
+    int volumeLevel = 10; // steps of a tenth of the mixer's full volume
+    bool muted = false;
+    double volumeShownAt = -1.0; // clock time of the last change
+    std::string settingsPath;    // empty: nothing is read or written
+    bool settingsSaveReported = false;
+
+    // The window the game was started with, which F11 returns to from full-screen mode.
+    int startWidth = 0;
+    int startHeight = 0;
 };
 
 extern GameState game;

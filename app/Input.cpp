@@ -1,8 +1,9 @@
 #include "app/Input.hpp"
 
 #include "app/Camera.hpp"
-#include "app/Clock.hpp"
+#include "app/ComfortKeys.hpp"
 #include "app/GameState.hpp"
+#include "app/Pause.hpp"
 #include "render/GlState.hpp"
 #include "render/Model.hpp"
 #include "render/Shader.hpp"
@@ -13,19 +14,74 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
 constexpr float kTwoPi = 6.2831853f;
+
+// In the order of GameState::movementKeys.
+constexpr std::pair<int, MoveDirection> kMovementBindings[] = {
+    {GLFW_KEY_W, MoveDirection::Forward},  {GLFW_KEY_S, MoveDirection::Backward},
+    {GLFW_KEY_A, MoveDirection::Left},     {GLFW_KEY_D, MoveDirection::Right},
+    {GLFW_KEY_SPACE, MoveDirection::Jump},
+};
+
+// A press and its release that reach the game at one moment (in one poll of the events) were
+// held for some part of the frame's step that nobody can tell; half of it is the fairest guess.
+constexpr double kUntimedTapShare = 0.5;
+
+bool pollingFrameEvents = false;
+
+// When a key event happened, in the game's time (which stands still while paused, so a key held
+// through a pause counts from the resume): the driver's events come at the clock it set, the
+// window's waiting events at the start of the frame's step that polls them.
+double eventTime() {
+    return pollingFrameEvents ? game.stepStartClock : gameTime();
+}
+
+HeldKey* movementKey(int key) {
+    for (size_t i = 0; i < game.movementKeys.size(); ++i) {
+        if (kMovementBindings[i].first == key) {
+            return &game.movementKeys[i];
+        }
+    }
+    return nullptr;
+}
+
+void timeMovementKey(int key, int action) {
+    HeldKey* held = movementKey(key);
+    if (!held) {
+        return;
+    }
+    const bool down = game.keys[key];
+    if (action == GLFW_PRESS && !down) {
+        held->downSince = eventTime();
+        held->pressed = true;
+    } else if (action == GLFW_RELEASE && down) {
+        held->heldSeconds += std::max(0.0, eventTime() - held->downSince);
+    }
+}
+
+// Hiding and looking around follow the button.
+void followHideButton() {
+    if (game.camera) {
+        game.camera->lookAround = game.hideButtonHeld;
+    }
+    if (game.player) {
+        game.player->hiding = game.hideButtonHeld;
+    }
+}
 
 const char* onOff(bool on) {
     return on ? "ON" : "OFF";
 }
 
 void showStatus(const std::string& message) {
-    game.statusTime = static_cast<float>(clockNow());
+    game.statusTime = static_cast<float>(gameTime());
     game.statusDuration = 2.0f;
     game.showHelp = false;
     game.statusMessage = message;
@@ -73,7 +129,7 @@ void handleFunctionKey(int key) {
     switch (key) {
     case GLFW_KEY_F1:
         game.showHelp = !game.showHelp;
-        game.statusTime = static_cast<float>(clockNow());
+        game.statusTime = static_cast<float>(gameTime());
         game.statusDuration = 0.0f;
         break;
     case GLFW_KEY_F2:
@@ -131,17 +187,21 @@ void handleFunctionKey(int key) {
 
 } // namespace
 
-void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
+void keyCallback(GLFWwindow* window, int key, int scancode, int action, int /*mods*/) {
     if (action == GLFW_PRESS) {
         if (key == GLFW_KEY_ESCAPE) {
             glfwSetWindowShouldClose(window, GLFW_TRUE);
         } else if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F10) {
             handleFunctionKey(key);
+        } else {
+            handleComfortKey(key, scancode);
         }
+        repaintWhilePaused();
     }
     if (key < 0 || key >= static_cast<int>(game.keys.size())) {
         return;
     }
+    timeMovementKey(key, action);
     if (action == GLFW_PRESS) {
         game.keys[key] = true;
     } else if (action == GLFW_RELEASE) {
@@ -150,6 +210,9 @@ void keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int 
 }
 
 void cursorPosCallback(GLFWwindow* /*window*/, double x, double y) {
+    if (game.paused) {
+        return; // the cursor is free while paused
+    }
     const float cursorX = static_cast<float>(x);
     const float cursorY = static_cast<float>(y);
     if (game.firstMouse) {
@@ -175,19 +238,18 @@ void cursorPosCallback(GLFWwindow* /*window*/, double x, double y) {
 }
 
 void mouseButtonCallback(GLFWwindow* /*window*/, int button, int action, int /*mods*/) {
+    if (takeClickWhilePaused(button, action)) {
+        return;
+    }
     if (button != GLFW_MOUSE_BUTTON_RIGHT || (action != GLFW_PRESS && action != GLFW_RELEASE)) {
         return;
     }
-    if (game.camera) {
-        game.camera->lookAround = !game.camera->lookAround;
-    }
-    if (game.player) {
-        game.player->hiding = !game.player->hiding;
-    }
+    game.hideButtonHeld = action == GLFW_PRESS;
+    followHideButton();
 }
 
 void scrollCallback(GLFWwindow* /*window*/, double /*xOffset*/, double yOffset) {
-    if (!game.camera) {
+    if (!game.camera || game.paused) {
         return;
     }
     float distance = game.camera->distance - static_cast<float>(yOffset) * 0.25f;
@@ -199,18 +261,42 @@ void scrollCallback(GLFWwindow* /*window*/, double /*xOffset*/, double yOffset) 
     game.camera->distance = distance;
 }
 
+void pollInputEvents() {
+    pollingFrameEvents = true;
+    glfwPollEvents();
+    pollingFrameEvents = false;
+}
+
 void processInput() {
-    if (!game.player) {
-        return;
-    }
-    const std::pair<int, MoveDirection> bindings[] = {
-        {GLFW_KEY_W, MoveDirection::Forward},  {GLFW_KEY_S, MoveDirection::Backward},
-        {GLFW_KEY_A, MoveDirection::Left},     {GLFW_KEY_D, MoveDirection::Right},
-        {GLFW_KEY_SPACE, MoveDirection::Jump},
-    };
-    for (const auto& [key, direction] : bindings) {
-        if (game.keys[key]) {
-            game.player->move(direction);
+    const double from = game.stepStartClock;
+    const double now = game.lastFrameClock;
+    const double step = now - from;
+    for (size_t i = 0; i < game.movementKeys.size(); ++i) {
+        const auto [key, direction] = kMovementBindings[i];
+        HeldKey& held = game.movementKeys[i];
+        const bool down = game.keys[key];
+        double seconds = held.heldSeconds;
+        if (down) {
+            seconds += std::max(0.0, now - std::max(held.downSince, from));
         }
+        const bool pressed = held.pressed;
+        held = {now, 0.0, false};
+        if (!game.player || (!down && !pressed && seconds <= 0.0)) {
+            continue;
+        }
+        if (direction == MoveDirection::Jump) {
+            game.player->move(direction);
+            continue;
+        }
+        double share = step > 0.0 ? std::min(1.0, seconds / step) : 1.0;
+        if (pressed && seconds <= 0.0) {
+            share = kUntimedTapShare;
+        }
+        game.player->move(direction, static_cast<float>(share) * game.deltaTime);
     }
+}
+
+void takeHeldControls() {
+    followHideButton();
+    game.playerSpeed = game.cheat ? Player::cheatWalkingSpeed : Player::walkingSpeed;
 }

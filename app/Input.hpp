@@ -8,5 +8,16 @@ void cursorPosCallback(GLFWwindow* window, double x, double y);
 void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
 void scrollCallback(GLFWwindow* window, double xOffset, double yOffset);
 
-// Turns the held movement keys into player moves, once per frame after polling events.
+// Reads the events waiting for the window, once per frame in place of glfwPollEvents. They
+// happened at some moment of the frame's step, so the keys they press and release count from
+// its start: a key pressed then moves the crate for the whole step.
+void pollInputEvents();
+
+// Turns the movement keys into player moves, once per frame after polling events. A move lasts
+// as long as its key was held within the frame's step, and a press since the last frame counts
+// even when the key is up again: every tap of SPACE jumps if the crate stands.
 void processInput();
+
+// A new game's crate takes the controls as they are held: it hides while the right button is
+// down and walks at cheat speed while cheat mode is on.
+void takeHeldControls();

@@ -1,11 +1,15 @@
 #include "app/Startup.hpp"
 
 #include "app/Camera.hpp"
+#include "app/DisplayMode.hpp"
 #include "app/FrameProfile.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
+#include "app/Pause.hpp"
+#include "app/SoundControls.hpp"
 #include "app/Window.hpp"
 #include "audio/SoundSystem.hpp"
+#include "render/Backdrop.hpp"
 #include "render/DirectionalLight.hpp"
 #include "render/Frustum.hpp"
 #include "render/GlState.hpp"
@@ -72,6 +76,7 @@ void createSkybox() {
 
 void startSound() {
     game.soundSystem = new SoundSystem();
+    applySoundLevel();
     game.soundSystem->playMusic();
 }
 
@@ -81,6 +86,7 @@ void createShadowMap() {
 
 void createText() {
     game.text = new Text2D(*game.shaderText, game.screenWidth, game.screenHeight);
+    game.backdrop = new Backdrop(*game.shaderText);
 }
 
 struct Step {
@@ -119,6 +125,9 @@ void setGlobalGlState() {
 }
 
 void initWindow() {
+    // F11 returns to the window asked for, also after a full-screen start.
+    game.startWidth = game.screenWidth;
+    game.startHeight = game.screenHeight;
     game.window =
         new Window(game.screenWidth, game.screenHeight, game.fps, game.fullscreen, game.windowTitle);
     GLFWwindow* handle = game.window->handle;
@@ -127,6 +136,10 @@ void initWindow() {
     glfwSetScrollCallback(handle, scrollCallback);
     glfwSetMouseButtonCallback(handle, mouseButtonCallback);
     glfwSetInputMode(handle, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
+    followDesktopFocus(handle, true);
+    glfwSetWindowRefreshCallback(handle, windowRefreshCallback);
+    glfwSetFramebufferSizeCallback(handle, framebufferSizeCallback);
+    setWindowIcon(handle);
 }
 
 void initialize() {
@@ -151,6 +164,7 @@ void shutdown() {
     destroy(game.pointLight1);
     destroy(game.pointLight2);
     destroy(game.soundSystem);
+    destroy(game.backdrop);
     destroy(game.text);
 
     destroy(game.player);
@@ -172,6 +186,7 @@ void shutdown() {
     destroy(game.modelGrass);
     destroy(game.modelBoat);
     destroy(game.modelCoin);
+    destroy(game.modelHand);
 
     game.litShaders.clear();
     destroy(game.shaderModel);

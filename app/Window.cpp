@@ -1,6 +1,7 @@
 #include "app/Window.hpp"
 
 #include "app/Console.hpp"
+#include "app/DisplayMode.hpp"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -13,12 +14,17 @@ namespace {
 // X11 window coordinates are signed 16-bit: a larger side is refused by the server, or worse,
 // wraps around to some other size.
 constexpr int kLargestWindowSide = 32767;
+// When the driver renders in software, the window's whole image (4 bytes a pixel) goes to the
+// X server in one write, and the X library ends the program with an assertion on a write
+// that comes within about 8.5 MB of 4 GiB. Windows stay 16 MB clear of it.
+constexpr long long kLargestWindowPixels = ((1LL << 32) - (1LL << 24)) / 4;
 
 // GLFW's own words on what went wrong; they follow our message on a start-up failure.
 std::string glfwReason;
 
 bool sizeFitsWindowSystem(int width, int height) {
-    return width >= 1 && height >= 1 && width <= kLargestWindowSide && height <= kLargestWindowSide;
+    return width >= 1 && height >= 1 && width <= kLargestWindowSide && height <= kLargestWindowSide &&
+           static_cast<long long>(width) * height <= kLargestWindowPixels;
 }
 
 void rememberGlfwError(int, const char* description) {
@@ -44,14 +50,18 @@ Window::Window(int& width, int& height, int fps, bool fullscreen, const std::str
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    // Task bars match the window to the desktop entry (its StartupWMClass) by this class.
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, kWindowClass);
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, kWindowClass);
 
     GLFWmonitor* monitor = nullptr;
     if (fullscreen) {
         monitor = glfwGetPrimaryMonitor();
         glfwWindowHint(GLFW_REFRESH_RATE, fps);
-        if (const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr) {
-            width = mode->width;
-            height = mode->height;
+        if (monitor) {
+            const glm::ivec2 size = fullScreenSize(monitor, width, height);
+            width = size.x;
+            height = size.y;
         }
     }
 

@@ -1,6 +1,8 @@
 #include "app/CommandLine.hpp"
 #include "app/Frame.hpp"
 #include "app/GameState.hpp"
+#include "app/Settings.hpp"
+#include "app/SoundControls.hpp"
 #include "app/Startup.hpp"
 
 #include <iostream>
@@ -18,8 +20,15 @@ int main(int argc, char** argv) {
         std::cerr << launch.message << std::endl;
         return 2;
     case LaunchAction::Play:
+        if (!launch.message.empty()) {
+            std::cerr << launch.message << std::endl;
+        }
         break;
     }
+    // The game as a player starts it remembers the sound level; the game library by itself
+    // (tests, tools) keeps the full volume.
+    game.settingsPath = settingsFilePath();
+    loadSoundSettings();
     initialize();
     runFrameLoop();
     shutdown();

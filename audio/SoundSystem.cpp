@@ -1,5 +1,7 @@
 #include "audio/SoundSystem.hpp"
 
+#include "audio/SoundFile.hpp"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
@@ -14,6 +16,7 @@ constexpr int kMusicChannel = 0; // reserved: sirens never take it
 constexpr int kFrequency = 44100;
 constexpr int kChunkBytes = 2048;
 constexpr int kLoopForever = -1;
+static_assert(SoundSystem::fullVolume == MIX_MAX_VOLUME, "the game's full volume is the mixer's");
 
 // Some audio back ends write their own complaints to standard error when no sound card is
 // there, and the MP3 decoder does on a damaged file; the game stays quiet and simply plays
@@ -72,8 +75,9 @@ SoundSystem::SoundSystem() {
     // A file that cannot be read stays null: playing it is silent. The decoder has its own
     // say on a damaged file ("stream size off" and the like), which is no news to the player.
     const QuietStandardError quiet;
-    music = Mix_LoadWAV(musicPath);
-    siren = Mix_LoadWAV(sirenPath);
+    music = loadSound(musicPath);
+    siren = loadSound(sirenPath);
+    pickup = loadSound(pickupPath);
 }
 
 SoundSystem::~SoundSystem() {
@@ -83,6 +87,7 @@ SoundSystem::~SoundSystem() {
     Mix_HaltChannel(-1);
     Mix_FreeChunk(music);
     Mix_FreeChunk(siren);
+    Mix_FreeChunk(pickup);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -102,4 +107,28 @@ void SoundSystem::playSiren() {
 
 int SoundSystem::musicChannel() const {
     return music && Mix_Playing(kMusicChannel) ? kMusicChannel : -1;
+}
+
+void SoundSystem::playPickup() {
+    if (pickup && Mix_PlayChannel(-1, pickup, 0) >= 0) {
+        ++pickupsStarted;
+    }
+}
+
+void SoundSystem::setVolume(int volume) {
+    if (deviceOpen) {
+        Mix_MasterVolume(volume);
+    }
+}
+
+void SoundSystem::pauseAll() {
+    if (deviceOpen) {
+        Mix_Pause(-1);
+    }
+}
+
+void SoundSystem::resumeAll() {
+    if (deviceOpen) {
+        Mix_Resume(-1);
+    }
 }

@@ -3,7 +3,10 @@
 #   cmake --install build --prefix P   puts the game under P/lib/umbra-crate (bin/umbra-crate
 #                                      with its asset folders beside bin/), a launcher in P/bin,
 #                                      and a desktop entry with its icon under P/share.
-#   cd build && cpack -G DEB           builds umbra-crate_<version>_<arch>.deb for /usr.
+#   cmake --build build --target deb   builds what the package ships (the game, its shaders,
+#                                      font and generated assets; no test, no tool) and then
+#                                      umbra-crate_<version>_<arch>.deb for /usr.
+#   cd build && cpack -G DEB           the same package from what is built already.
 #
 # The asset folders are copied from the build's runtime tree, not from the sources: shaders,
 # generated assets and the font are installed exactly as the build made and tested them. Only
@@ -13,7 +16,7 @@ set(UMBRA_INSTALL_DIR lib/umbra-crate)
 
 install(TARGETS umbra-crate RUNTIME DESTINATION ${UMBRA_INSTALL_DIR}/bin)
 install(DIRECTORY ${RUNTIME_ROOT}/shader ${RUNTIME_ROOT}/models ${RUNTIME_ROOT}/textures ${RUNTIME_ROOT}/fonts
-    ${RUNTIME_ROOT}/sounds
+    ${RUNTIME_ROOT}/sounds ${RUNTIME_ROOT}/icons
     DESTINATION ${UMBRA_INSTALL_DIR})
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/umbra-crate.in ${CMAKE_BINARY_DIR}/packaging/umbra-crate @ONLY)
@@ -39,3 +42,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# Installing and packaging build nothing themselves (by default they would build everything,
+# every test and tool included, which takes half an hour on a small machine); the deb target
+# builds exactly what the package ships first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+add_custom_target(deb
+    COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    COMMENT "Building the Debian package"
+    VERBATIM)
+add_dependencies(deb umbra-crate)

@@ -2,7 +2,7 @@
 
 #include "app/GameState.hpp"
 #include "render/GlState.hpp"
-#include "render/RegularFileSystem.hpp"
+#include "render/ImportFileSystem.hpp"
 #include "render/TextureLoading.hpp"
 
 #include <assimp/Importer.hpp>
@@ -68,10 +68,23 @@ Model::Model(const char* path, bool upNormals, bool cullFaces)
 
 void Model::load(const std::string& path) {
     Assimp::Importer importer;
-    importer.SetIOHandler(new RegularFileSystem); // the importer owns it
+    auto* files = new ImportFileSystem;
+    importer.SetIOHandler(files); // the importer owns it
     const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate | aiProcess_FlipUVs);
-    if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
+    const bool imported = scene && !(scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) && scene->mRootNode;
+    if (!imported) {
         std::cout << "ERROR: Fehler beim Laden von ASSIMP Model : " << importer.GetErrorString() << std::endl;
+    }
+    // Every refused file is named: the model's own, or a material library, without which the
+    // model is drawn untextured.
+    const std::vector<std::string>& refusals = files->getRefusals();
+    for (const std::string& refusal : refusals) {
+        std::cout << refusal << std::endl;
+    }
+    if (!imported) {
+        if (refusals.empty()) {
+            std::cout << path << " could not be imported" << std::endl;
+        }
         return;
     }
     // A bare file name lies in the working directory, and so do its textures.
@@ -122,10 +135,14 @@ Mesh Model::processMesh(const aiMesh* mesh, const aiScene* scene) const {
         vertices.push_back(vertex);
     }
 
+    // Triangulation leaves lines and points as they are; joined into the triangle list they
+    // would scramble every triangle after them.
     std::vector<unsigned int> indices;
     for (unsigned int f = 0; f < mesh->mNumFaces; ++f) {
         const aiFace& face = mesh->mFaces[f];
-        indices.insert(indices.end(), face.mIndices, face.mIndices + face.mNumIndices);
+        if (face.mNumIndices == 3) {
+            indices.insert(indices.end(), face.mIndices, face.mIndices + 3);
+        }
     }
     // The importer gives every face corner a vertex of its own; joined, the renderer can shade
     // a vertex once for all the triangles that share it.

@@ -183,6 +183,10 @@ unsigned int drawScene(const ViewVolume& volume) {
             tellReach(model, lights, platformBox(*platform));
             triangles += game.wireframe ? platform->drawLines(model) : platform->draw(model);
         }
+        if (platform) {
+            triangles +=
+                game.wireframe ? platform->drawWaitingPlaceLines(model) : platform->drawWaitingPlaces(model);
+        }
     }
     for (Entity* coin : game.coins) {
         triangles += drawVisible(*coin, *game.shaderCoin, lights);

@@ -1,13 +1,12 @@
 #include "render/Shader.hpp"
 
+#include "app/AssetFile.hpp"
 #include "app/GameState.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,7 +30,18 @@ std::string infoLog(GLuint object, bool isProgram) {
     return log.data();
 }
 
-GLuint compileStage(GLenum stage, const std::string& source, const char* failureMessage) {
+// A file that cannot be read is reported and gives an empty text, whose compile failure
+// follows.
+std::string readSource(const char* path) {
+    const AssetFile file(path, assetLimits::kShaderFileBytes);
+    if (!file.isRead()) {
+        std::cout << "ERROR::SHADER::File could not benn read sucessfully!\n"
+                  << file.getProblem() << std::endl;
+    }
+    return file.getContents();
+}
+
+GLuint compileStage(GLenum stage, const std::string& source, const char* path, const char* failureMessage) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -39,7 +49,7 @@ GLuint compileStage(GLenum stage, const std::string& source, const char* failure
     GLint compiled = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (!compiled) {
-        std::cout << failureMessage << infoLog(shader, false) << std::endl;
+        std::cout << failureMessage << path << " did not compile\n" << infoLog(shader, false) << std::endl;
     }
     return shader;
 }
@@ -63,35 +73,27 @@ std::string withDefines(const std::string& source, const std::vector<std::string
 
 Shader::Shader(const char* vertexPath, const char* fragmentPath,
                const std::vector<std::string>& fragmentDefines)
-    : vertexPath(vertexPath), fragmentPath(fragmentPath) {
-    std::string vertexCode;
-    std::string fragmentCode;
-    std::ifstream vertexFile;
-    std::ifstream fragmentFile;
-    // Only a broken stream raises; a file that cannot be opened reads as empty text and
-    // its failure shows up in the compile log instead.
-    vertexFile.exceptions(std::ifstream::badbit);
-    fragmentFile.exceptions(std::ifstream::badbit);
-    try {
-        vertexFile.open(vertexPath);
-        fragmentFile.open(fragmentPath);
-        std::stringstream vertexStream;
-        std::stringstream fragmentStream;
-        vertexStream << vertexFile.rdbuf();
-        fragmentStream << fragmentFile.rdbuf();
-        vertexFile.close();
-        fragmentFile.close();
-        vertexCode = vertexStream.str();
-        fragmentCode = fragmentStream.str();
-    } catch (const std::ios_base::failure&) {
-        std::cout << "ERROR::SHADER::File could not benn read sucessfully!" << std::endl;
-    }
+    : Shader(vertexPath, fragmentPath, readSource(vertexPath), readSource(fragmentPath), fragmentDefines) {}
 
-    fragmentCode = withDefines(fragmentCode, fragmentDefines);
+Shader::Shader(std::string vertexPath, std::string fragmentPath, std::string vertexCode,
+               std::string fragmentCode, const std::vector<std::string>& fragmentDefines)
+    : vertexPath(std::move(vertexPath)), fragmentPath(std::move(fragmentPath)),
+      vertexSource(std::move(vertexCode)), fragmentSource(std::move(fragmentCode)) {
+    build(fragmentDefines);
+}
 
-    vertexShader = compileStage(GL_VERTEX_SHADER, vertexCode, "ERROR::SHADER::VERTEX::Compilation failed\n");
-    fragmentShader =
-        compileStage(GL_FRAGMENT_SHADER, fragmentCode, "ERROR::SHADER::FRAGMENT::Compilation failed\n");
+std::unique_ptr<Shader> Shader::rebuiltWith(const std::vector<std::string>& fragmentDefines) const {
+    return std::unique_ptr<Shader>(
+        new Shader(vertexPath, fragmentPath, vertexSource, fragmentSource, fragmentDefines));
+}
+
+void Shader::build(const std::vector<std::string>& fragmentDefines) {
+    const char* vertexName = vertexPath.c_str();
+    const char* fragmentName = fragmentPath.c_str();
+    vertexShader = compileStage(GL_VERTEX_SHADER, vertexSource, vertexName,
+                                "ERROR::SHADER::VERTEX::Compilation failed\n");
+    fragmentShader = compileStage(GL_FRAGMENT_SHADER, withDefines(fragmentSource, fragmentDefines),
+                                  fragmentName, "ERROR::SHADER::FRAGMENT::Compilation failed\n");
 
     program = glCreateProgram();
     glAttachShader(program, vertexShader);
@@ -100,7 +102,9 @@ Shader::Shader(const char* vertexPath, const char* fragmentPath,
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
-        std::cout << "ERROR::SHADER::PROGRAM::Linking failed\n" << infoLog(program, true) << std::endl;
+        std::cout << "ERROR::SHADER::PROGRAM::Linking failed\n"
+                  << vertexName << " and " << fragmentName << " did not link\n"
+                  << infoLog(program, true) << std::endl;
     }
 
     // Flagged for deletion; the program keeps them alive while they stay attached.

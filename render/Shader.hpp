@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ public:
     Shader& operator=(const Shader&) = delete;
 
     void use() const;
+
+    // The same program built again from the text it was read from, with the given fragment
+    // defines: it reads no file, so it can be made while the game runs.
+    std::unique_ptr<Shader> rebuiltWith(const std::vector<std::string>& fragmentDefines) const;
 
     // The location of one of the program's uniforms ("model", "spotLights[3].direction"), or -1
     // for a name it does not use. It comes from a table made once the program is linked, and
@@ -38,7 +43,13 @@ public:
     std::string fragmentPath;
 
 private:
+    Shader(std::string vertexPath, std::string fragmentPath, std::string vertexCode, std::string fragmentCode,
+           const std::vector<std::string>& fragmentDefines);
+    void build(const std::vector<std::string>& fragmentDefines);
     void tabulateUniforms();
+
+    std::string vertexSource; // as read, before any defines
+    std::string fragmentSource;
 
     struct Uniform {
         std::string name;

@@ -18,8 +18,8 @@ namespace {
 
 constexpr float kSize = 600.0f;
 constexpr float kHeightRange = 10.0f;
-// The grid has as many vertices per side as the map is wide: a 1024-pixel map already makes
-// a million vertices, about 60 MB in memory and as much again on the graphics card.
+// The grid has a vertex per pixel of the map: 1024 x 1024 already makes a million vertices,
+// about 60 MB in memory and as much again on the graphics card.
 constexpr int kLargestHeightMap = 1024;
 
 const char* const kSamplers[5] = {"backgroundTexture", "rTexture", "gTexture", "bTexture", "blendmap"};
@@ -36,8 +36,8 @@ struct HeightMap {
     int width;
     int height;
 
-    // A pixel outside the image, as the rows of a map wider than tall or the missing
-    // neighbours of a border vertex, lies at height 0.
+    // A pixel outside the image, as the missing neighbours of a border vertex, lies at
+    // height 0.
     float heightAt(int column, int row) const {
         if (column < 0 || row < 0 || column >= width || row >= height) {
             return 0.0f;
@@ -66,38 +66,45 @@ Terrain* Terrain::getInstance() {
 
 Terrain::Terrain(const TerrainFiles& files)
     : texturePaths{files.background, files.r, files.g, files.b, files.blendMap} {
-    const ImageFile heightMap(files.heightMap, 3, kLargestHeightMap);
+    const ImageFile heightMap(files.heightMap, ImageFile::Channels::Rgb, kLargestHeightMap);
     if (!heightMap.loaded()) {
-        failTextureLoad(heightMap);
+        failTextureLoad(heightMap.getProblem());
     }
     imageWidth = heightMap.width;
     imageHeight = heightMap.height;
+    // A grid needs two vertices along each side to make a single cell.
+    if (imageWidth < 2 || imageHeight < 2) {
+        failTextureLoad(files.heightMap + " is " + std::to_string(imageWidth) + " x " +
+                        std::to_string(imageHeight) + " pixels, less than the smallest height map, 2 x 2");
+    }
     for (size_t i = 0; i < textures.size(); ++i) {
         textures[i] = loadTexture(texturePaths[i]);
     }
 
+    // One vertex per pixel: the image covers the whole ground, whatever its shape.
     const HeightMap map{heightMap.pixels, imageWidth, imageHeight};
     const int n = imageWidth;
+    const int rows = imageHeight;
     gridSize = n;
-    const float last = static_cast<float>(n > 1 ? n - 1 : 1);
-    heights.assign(static_cast<size_t>(n) * n, 0.0f);
-    vertices.reserve(static_cast<size_t>(n) * n);
-    for (int j = 0; j < n; ++j) {
+    gridRows = rows;
+    const float lastColumn = static_cast<float>(n - 1);
+    const float lastRow = static_cast<float>(rows - 1);
+    heights.assign(static_cast<size_t>(n) * rows, 0.0f);
+    vertices.reserve(static_cast<size_t>(n) * rows);
+    for (int j = 0; j < rows; ++j) {
         for (int k = 0; k < n; ++k) {
             const float height = map.heightAt(k, j);
-            heights[static_cast<size_t>(k) * n + j] = height;
+            heights[static_cast<size_t>(k) * rows + j] = height;
             Vertex vertex;
-            vertex.position = glm::vec3(k / last * kSize, height, j / last * kSize);
+            vertex.position = glm::vec3(k / lastColumn * kSize, height, j / lastRow * kSize);
             vertex.normal = map.normalAt(k, j);
-            vertex.texCoords = glm::vec2(k / last, j / last);
+            vertex.texCoords = glm::vec2(k / lastColumn, j / lastRow);
             vertices.push_back(vertex);
         }
     }
 
-    if (n > 1) {
-        indices.reserve(static_cast<size_t>(6) * (n - 1) * (n - 1));
-    }
-    for (int row = 0; row + 1 < n; ++row) {
+    indices.reserve(static_cast<size_t>(6) * (n - 1) * (rows - 1));
+    for (int row = 0; row + 1 < rows; ++row) {
         for (int column = 0; column + 1 < n; ++column) {
             const auto a = static_cast<unsigned int>(row * n + column);
             const auto b = static_cast<unsigned int>((row + 1) * n + column);
@@ -114,21 +121,23 @@ Terrain::Terrain(const TerrainFiles& files)
 // column by column, down each column of cells, every cell finds two of its four corners still
 // there: half the shading of walking the rows.
 void Terrain::buildChunks() {
-    const int cells = gridSize - 1;
-    if (cells < 1) {
+    const int columnCells = gridSize - 1;
+    const int rowCells = gridRows - 1;
+    if (columnCells < 1 || rowCells < 1) {
         return;
     }
     chunkIndices.reserve(indices.size());
-    for (int chunkRow = 0; chunkRow < cells; chunkRow += chunkCells) {
-        for (int chunkColumn = 0; chunkColumn < cells; chunkColumn += chunkCells) {
-            const int lastRow = std::min(chunkRow + chunkCells, cells);
-            const int lastColumn = std::min(chunkColumn + chunkCells, cells);
+    for (int chunkRow = 0; chunkRow < rowCells; chunkRow += chunkCells) {
+        for (int chunkColumn = 0; chunkColumn < columnCells; chunkColumn += chunkCells) {
+            const int lastRow = std::min(chunkRow + chunkCells, rowCells);
+            const int lastColumn = std::min(chunkColumn + chunkCells, columnCells);
             Chunk chunk{chunkIndices.size(), 0, glm::vec3(0.0f), glm::vec3(0.0f), 1.0f};
             float lowest = vertices[static_cast<size_t>(chunkRow) * gridSize + chunkColumn].position.y;
             float highest = lowest;
             for (int column = chunkColumn; column < lastColumn; ++column) {
                 for (int row = chunkRow; row < lastRow; ++row) {
-                    const auto cell = indices.begin() + (static_cast<ptrdiff_t>(row) * cells + column) * 6;
+                    const auto cell =
+                        indices.begin() + (static_cast<ptrdiff_t>(row) * columnCells + column) * 6;
                     chunkIndices.insert(chunkIndices.end(), cell, cell + 6);
                     for (int corner = 0; corner < 6; corner += 3) {
                         const glm::vec3& a = vertices[cell[corner]].position;
@@ -171,17 +180,15 @@ Terrain::~Terrain() {
 }
 
 float Terrain::heightAt(float worldX, float worldZ) const {
-    if (gridSize < 2) {
-        return 0.0f;
-    }
     // Cell coordinates: whole cells in the integer part, the place inside the cell in the
-    // fraction. Scaling before dividing keeps the far edge at exactly N - 1.
-    const double cells = gridSize - 1;
-    const double u = (static_cast<double>(worldX) - position.x) * cells / kSize;
-    const double v = (static_cast<double>(worldZ) - position.z) * cells / kSize;
+    // fraction. Scaling before dividing keeps the far edges at exactly N - 1.
+    const double cellsX = gridSize - 1;
+    const double cellsZ = gridRows - 1;
+    const double u = (static_cast<double>(worldX) - position.x) * cellsX / kSize;
+    const double v = (static_cast<double>(worldZ) - position.z) * cellsZ / kSize;
     const double cellX = std::floor(u);
     const double cellZ = std::floor(v);
-    if (!(cellX >= 0.0 && cellZ >= 0.0 && cellX < cells && cellZ < cells)) {
+    if (!(cellX >= 0.0 && cellZ >= 0.0 && cellX < cellsX && cellZ < cellsZ)) {
         return 0.0f;
     }
     const int gx = static_cast<int>(cellX);
@@ -250,8 +257,7 @@ const Shader& Terrain::lightBuild(const Shader& terrainProgram, int kind,
         if (kind & kOutOfSpotLightsBuild) {
             defines.emplace_back("OUT_OF_SPOT_LIGHTS");
         }
-        build = std::make_unique<Shader>(terrainProgram.vertexPath.c_str(),
-                                         terrainProgram.fragmentPath.c_str(), defines);
+        build = terrainProgram.rebuiltWith(defines);
     }
     if (!ready[static_cast<size_t>(kind)]) {
         build->takeUniformsFrom(terrainProgram);

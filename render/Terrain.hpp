@@ -24,9 +24,10 @@ struct TerrainFiles {
     std::string blendMap = "../textures/terrain/blendmapNew.png";
 };
 
-// The island's ground: a square grid as wide as the height map has pixels, spanning world x
+// The island's ground: a grid with one vertex per pixel of the height map, spanning world x
 // and z from -300 to 300 with heights from -5 to 5, textured by four ground textures mixed
-// through a blend map. A height map that cannot be read ends the program.
+// through a blend map. A height map that cannot be read, or is less than 2 x 2 pixels, ends
+// the program.
 class Terrain {
 public:
     // The one terrain of the game, built from the game's files on the first call.
@@ -59,7 +60,9 @@ public:
     void applyTextureFilter();
     void applyMipmapFilter();
 
+    // Vertices along x and along z.
     int getGridSize() const { return gridSize; }
+    int getGridRows() const { return gridRows; }
     const std::vector<Vertex>& getVertices() const { return vertices; }
     // Cell by cell in rows of increasing z, each cell as (a, b, a + 1), (a + 1, b, b + 1).
     const std::vector<unsigned int>& getIndices() const { return indices; }
@@ -93,10 +96,11 @@ private:
     void buildChunks();
     GLuint wholeGridArray();
     float gridHeight(int xIndex, int zIndex) const {
-        return heights[static_cast<size_t>(xIndex) * gridSize + zIndex];
+        return heights[static_cast<size_t>(xIndex) * gridRows + zIndex];
     }
 
     int gridSize = 0;
+    int gridRows = 0;
     std::vector<Vertex> vertices;
     std::vector<unsigned int> indices;
     GLuint vertexArray = 0;

@@ -1,20 +1,61 @@
 #include "render/Text2D.hpp"
 
+#include "app/AssetFile.hpp"
 #include "app/GameState.hpp"
 #include "render/GlState.hpp"
 #include "render/Shader.hpp"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
 
 constexpr int kFirstCodeAfterAscii = 128;
 constexpr GLsizeiptr kQuadBytes = 6 * 4 * sizeof(float);
+
+// The side of the bitmap a loaded glyph renders to, in pixels, known before it is rendered:
+// a font with a tiny em square scales its outlines to thousands of pixels.
+long renderedSide(const FT_GlyphSlot glyph) {
+    if (glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+        return std::max<long>(glyph->bitmap.width, glyph->bitmap.rows);
+    }
+    FT_BBox box{};
+    FT_Outline_Get_CBox(&glyph->outline, &box);
+    return std::max(box.xMax - box.xMin, box.yMax - box.yMin) / 64 + 2;
+}
+
+// A printable character whose glyph renders empty: the font has no shape for it.
+bool blankButVisible(int code, const FT_GlyphSlot glyph) {
+    return code > ' ' && code < 127 && (glyph->bitmap.width == 0 || glyph->bitmap.rows == 0);
+}
+
+// Glyphs the font could not give, said once for the whole font.
+struct MissingGlyphs {
+    int missing = 0;  // failed to load or render, or blank where a shape belongs
+    int tooLarge = 0; // refused before rendering
+
+    void report(const char* fontPath) const {
+        if (missing == 0 && tooLarge == 0) {
+            return;
+        }
+        std::cout << "ERROR::FREETYPE: Failed to load Glyph" << std::endl;
+        if (missing > 0) {
+            std::cout << fontPath << " has no glyph for " << missing << " of the " << kFirstCodeAfterAscii
+                      << " character codes" << std::endl;
+        }
+        if (tooLarge > 0) {
+            std::cout << fontPath << " has " << tooLarge << " glyphs larger than the largest allowed, "
+                      << assetLimits::kGlyphSide << " x " << assetLimits::kGlyphSide << " pixels"
+                      << std::endl;
+        }
+    }
+};
 
 Character uploadGlyph(const FT_GlyphSlot glyph, GLuint& texture) {
     glGenTextures(1, &texture);
@@ -62,13 +103,19 @@ Text2D::~Text2D() {
 }
 
 void Text2D::loadGlyphs(const char* fontPath) {
+    // FreeType reads the font from memory, so it never opens the file itself.
+    const AssetFile font(fontPath, assetLimits::kFontFileBytes);
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
         std::cout << "ERROR::FREETYPE: Could not init the FreeType Library" << std::endl;
         library = nullptr;
-    } else if (FT_New_Face(library, fontPath, 0, &face) != 0) {
-        std::cout << "ERROR::FREETYPE: Failed to load the font" << std::endl;
+    } else if (!font.isRead() ||
+               FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face) != 0) {
+        std::cout << "ERROR::FREETYPE: Failed to load the font\n"
+                  << (font.isRead() ? std::string(fontPath) + " is not a font FreeType can read"
+                                    : font.getProblem())
+                  << std::endl;
         face = nullptr;
     }
 
@@ -76,13 +123,26 @@ void Text2D::loadGlyphs(const char* fontPath) {
         FT_Set_Pixel_Sizes(face, 0, pixelHeight);
         // Glyph rows are tightly packed bytes. Later uploads keep this alignment too.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        MissingGlyphs missing;
         for (int code = 0; code < kFirstCodeAfterAscii; ++code) {
-            if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0) {
-                std::cout << "ERROR::FREETYPE: Failed to load Glyph" << std::endl;
+            if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_DEFAULT) != 0) {
+                ++missing.missing;
                 continue;
+            }
+            if (renderedSide(face->glyph) > assetLimits::kGlyphSide) {
+                ++missing.tooLarge;
+                continue;
+            }
+            if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+                ++missing.missing;
+                continue;
+            }
+            if (blankButVisible(code, face->glyph)) {
+                ++missing.missing;
             }
             glyphs.emplace(static_cast<char>(code), uploadGlyph(face->glyph, scratchTexture));
         }
+        missing.report(fontPath);
         glBindTexture(GL_TEXTURE_2D, 0);
         FT_Done_Face(face);
     }
@@ -106,10 +166,20 @@ void Text2D::renderText(const std::string& text, float x, float y, float scale, 
     for (const char code : text) {
         // A code without a glyph gets an empty record: it draws nothing and does not advance.
         const Character& ch = glyphs[code];
-        const float xpos = x + static_cast<float>(ch.bearing.x) * scale;
-        const float ypos = y - static_cast<float>(ch.size.y - ch.bearing.y) * scale;
-        const float w = static_cast<float>(ch.size.x) * scale;
-        const float h = static_cast<float>(ch.size.y) * scale;
+        float xpos = x + static_cast<float>(ch.bearing.x) * scale;
+        float ypos = y - static_cast<float>(ch.size.y - ch.bearing.y) * scale;
+        float w = static_cast<float>(ch.size.x) * scale;
+        float h = static_cast<float>(ch.size.y) * scale;
+        // Drawn small, a thin glyph (an i, an l) can fall between the pixel centres and vanish: it
+        // takes one pixel about its own centre instead, its coverage averaged over that pixel.
+        if (ch.size.x > 0 && w < 1.0f) {
+            xpos -= 0.5f * (1.0f - w);
+            w = 1.0f;
+        }
+        if (ch.size.y > 0 && h < 1.0f) {
+            ypos -= 0.5f * (1.0f - h);
+            h = 1.0f;
+        }
         const float vertices[6][4] = {
             {xpos, ypos + h, 0.0f, 0.0f}, {xpos, ypos, 0.0f, 1.0f},     {xpos + w, ypos, 1.0f, 1.0f},
             {xpos, ypos + h, 0.0f, 0.0f}, {xpos + w, ypos, 1.0f, 1.0f}, {xpos + w, ypos + h, 1.0f, 0.0f},

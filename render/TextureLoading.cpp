@@ -3,6 +3,9 @@
 #include "app/Console.hpp"
 #include "render/ImageFile.hpp"
 
+#include <glm/glm.hpp>
+
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -45,14 +48,58 @@ int largestSide(GLenum limit) {
     return side;
 }
 
-std::string withRefusal(const char* message, const ImageFile& image) {
-    return image.getRefusal().empty() ? message : message + ("\n" + image.getRefusal());
+void reportSkyFace(const std::string& problem) {
+    std::cerr << "Texture in Cubemap failed to load\n" << problem << std::endl;
+}
+
+// The side most faces share, among those that are square; the first face decides a tie.
+int commonSide(const std::vector<glm::ivec2>& sizes) {
+    int best = 0;
+    int bestCount = 0;
+    for (const glm::ivec2 size : sizes) {
+        if (size.x == 0 || size.x != size.y) {
+            continue;
+        }
+        const auto count = static_cast<int>(std::count(sizes.begin(), sizes.end(), size));
+        if (count > bestCount) {
+            best = size.x;
+            bestCount = count;
+        }
+    }
+    if (best == 0) {
+        for (const glm::ivec2 size : sizes) {
+            if (size.x > 0) {
+                return std::max(size.x, size.y);
+            }
+        }
+    }
+    return best;
+}
+
+// Nearest-neighbour resampling of an RGB image to side x side.
+std::vector<unsigned char> stretched(const ImageFile& image, int side) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(side) * side * 3);
+    for (int y = 0; y < side; ++y) {
+        const int fromY = static_cast<int>(static_cast<long long>(y) * image.height / side);
+        for (int x = 0; x < side; ++x) {
+            const int fromX = static_cast<int>(static_cast<long long>(x) * image.width / side);
+            const unsigned char* from = image.pixels + (static_cast<size_t>(fromY) * image.width + fromX) * 3;
+            std::copy(from, from + 3, &pixels[(static_cast<size_t>(y) * side + x) * 3]);
+        }
+    }
+    return pixels;
+}
+
+void uploadFace(size_t face, int width, int height, const unsigned char* pixels) {
+    TightUnpackAlignment alignment;
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_RGB, width, height, 0,
+                 GL_RGB, GL_UNSIGNED_BYTE, pixels);
 }
 
 } // namespace
 
-void failTextureLoad(const ImageFile& image) {
-    exitAfterKeyPress(std::cerr, withRefusal("Texture failed to load", image));
+void failTextureLoad(const std::string& problem) {
+    exitAfterKeyPress(std::cerr, "Texture failed to load\n" + problem);
 }
 
 GLuint loadTextureFromFile(const std::string& fileName, const std::string& directory) {
@@ -60,16 +107,12 @@ GLuint loadTextureFromFile(const std::string& fileName, const std::string& direc
     GLuint texture = 0;
     glGenTextures(1, &texture);
 
-    const ImageFile image(path, 0, largestSide(GL_MAX_TEXTURE_SIZE));
+    const ImageFile image(path, ImageFile::Channels::RgbOrRgbaWithAlpha, largestSide(GL_MAX_TEXTURE_SIZE));
     if (!image.loaded()) {
-        failTextureLoad(image);
+        failTextureLoad(image.getProblem());
     }
     glBindTexture(GL_TEXTURE_2D, texture);
-    if (image.channels == 3) {
-        upload2D(GL_RGB, image.width, image.height, image.pixels);
-    } else if (image.channels == 4) {
-        upload2D(GL_RGBA, image.width, image.height, image.pixels);
-    }
+    upload2D(image.channels == 4 ? GL_RGBA : GL_RGB, image.width, image.height, image.pixels);
     finish2D();
     return texture;
 }
@@ -78,17 +121,12 @@ GLuint loadTexture(const std::string& path) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
 
-    const ImageFile image(path, 3, largestSide(GL_MAX_TEXTURE_SIZE));
+    const ImageFile image(path, ImageFile::Channels::Rgb, largestSide(GL_MAX_TEXTURE_SIZE));
     if (!image.loaded()) {
-        failTextureLoad(image);
+        failTextureLoad(image.getProblem());
     }
     glBindTexture(GL_TEXTURE_2D, texture);
-    if (image.channels == 3 || image.channels == 4) {
-        if (image.channels == 4) {
-            std::cout << "4 components" << std::endl;
-        }
-        upload2D(GL_RGB, image.width, image.height, image.pixels);
-    }
+    upload2D(GL_RGB, image.width, image.height, image.pixels);
     finish2D();
     return texture;
 }
@@ -98,15 +136,32 @@ GLuint loadCubemap(const std::vector<std::string>& faces) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_CUBE_MAP, texture);
     const int largestFace = largestSide(GL_MAX_CUBE_MAP_TEXTURE_SIZE);
+    std::vector<glm::ivec2> sizes(faces.size(), glm::ivec2(0));
     for (size_t face = 0; face < faces.size(); ++face) {
-        const ImageFile image(faces[face], 3, largestFace);
+        const ImageFile image(faces[face], ImageFile::Channels::Rgb, largestFace);
         if (!image.loaded()) {
-            std::cerr << withRefusal("Texture in Cubemap failed to load", image) << std::endl;
+            reportSkyFace(image.getProblem());
             continue;
         }
-        TightUnpackAlignment alignment;
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_RGB, image.width,
-                     image.height, 0, GL_RGB, GL_UNSIGNED_BYTE, image.pixels);
+        sizes[face] = glm::ivec2(image.width, image.height);
+        if (image.width == image.height) { // GL takes square faces only
+            uploadFace(face, image.width, image.height, image.pixels);
+        }
+    }
+    // Faces of unequal sizes leave the cube map incomplete, and it samples black everywhere.
+    // The odd face is read again only in that rare case.
+    const int side = commonSide(sizes);
+    for (size_t face = 0; face < faces.size(); ++face) {
+        if (sizes[face].x == 0 || sizes[face] == glm::ivec2(side)) {
+            continue;
+        }
+        std::cerr << faces[face] << " is " << sizes[face].x << " x " << sizes[face].y
+                  << " pixels, unlike the other sky faces of " << side << " x " << side
+                  << ": stretched to fit" << std::endl;
+        const ImageFile image(faces[face], ImageFile::Channels::Rgb, largestFace);
+        if (image.loaded()) {
+            uploadFace(face, side, side, stretched(image, side).data());
+        }
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -23,6 +23,11 @@ public:
     void bindRefractionFrameBuffer() const;
     // Back to the window: framebuffer 0 and the recorded window viewport.
     void unbindCurrentFrameBuffer() const;
+    // The window's new size, after a switch to or from full-screen mode.
+    void setWindowSize(int width, int height) {
+        windowWidth = width;
+        windowHeight = height;
+    }
 
     // The magnification filter of both colour targets follows the texture-sampling switch.
     void applyTextureFilter() const;

@@ -4,6 +4,9 @@ out vec4 color;
 
 uniform sampler2D text;
 uniform vec3 textColor;
+// 0 draws at full strength (the value the program starts with), 1 draws nothing: messages
+// fade out through it.
+uniform float textFade;
 
 // The glyphs are rasterised at 48 pixels and mostly drawn much smaller, without mip-maps. The
 // coverage is averaged over the texels that fall into this pixel, so that thin strokes of small
@@ -23,5 +26,5 @@ void main()
     coverage /= float(samples * samples);
     // The coverage is the alpha: the letters take their shape from blending, and with blending
     // off every glyph shows as its whole quad.
-    color = vec4(textColor, coverage);
+    color = vec4(textColor, coverage * (1.0 - textFade));
 }

@@ -45,6 +45,13 @@ public:
     // direction and its half-angle the light's outer angle.
     const SpotLight& getLight() const { return light; }
 
+    // Kept by the game rules: how long the eye has seen the crate in its cone without a break
+    // (a hiding crate is not seen), whether a move of the crate would give it away to this eye
+    // (true at the last test), and whether this eye caught the crate of the current game.
+    float sawCrateFor = 0.0f;
+    bool watchesCrate = false;
+    bool caughtCrate = false;
+
 private:
     SpotLight light;
 };

@@ -40,31 +40,52 @@ inline constexpr RaisedPlace kRaisedCoinPlaces[] = {
 inline constexpr int kCoinsNeeded = 10;
 
 // A disc that travels back and forth along one world axis, from its start towards its far end
-// and back.
+// and back, and waits a while at each end.
 struct PlatformRun {
-    float x, y, z; // the disc's centre at the start
-    int axis;      // 0 = x, 1 = y, 2 = z
-    float farEnd;  // the other end, as a coordinate on the axis
-    double speed;  // units per second
-    float spin;    // degrees per second about the vertical
+    float x, y, z;        // the disc's centre at the start
+    int axis;             // 0 = x, 1 = y, 2 = z
+    float farEnd;         // the other end, as a coordinate on the axis
+    double speed;         // units per second
+    float spin;           // degrees per second about the vertical
+    double pauseAtFarEnd; // seconds the disc waits at each end before it turns back
+    double pauseAtStart;
 };
 
 inline constexpr float kPlatformRadius = 3.0f;
 
-// The ferry crosses the North Bay at water level between the two landings.
-inline constexpr PlatformRun kFerryRun{144.0f, -1.2f, 132.0f, 0, -127.1f, 3.0, 45.0f};
-// The lift rises from the water beside Boat Point to height 20.
-inline constexpr PlatformRun kLiftRun{-0.77f, 20.0f, -101.62f, 1, -1.2f, 2.5, 0.0f};
+// The ferry crosses the North Bay at water level between the two landings, and waits at each
+// long enough for a crate to walk aboard or off.
+inline constexpr PlatformRun kFerryRun{144.0f, -1.2f, 132.0f, 0, -127.1f, 3.0, 45.0f, 4.0, 4.0};
+// The lift rises from the water beside Boat Point to height 20; it waits at the shore and at the
+// top.
+inline constexpr PlatformRun kLiftRun{-0.77f, 20.0f, -101.62f, 1, -1.2f, 2.5, 0.0f, 3.0, 3.0};
 
 // The slide runs at height 18 from beside the top of the lift to x = -104. It goes out and back
 // exactly once while the lift goes up and down twice, so the two meet at every second top of
-// the lift however long the program runs: its speed comes from the lift's round trip.
+// the lift however long the program runs: its speed comes from the lift's round trip. Both wait
+// as long at that meeting, so a crate can step across for most of it.
 inline constexpr double kLiftRoundTrip =
-    2.0 * (static_cast<double>(kLiftRun.y) - kLiftRun.farEnd) / kLiftRun.speed;
+    2.0 * (static_cast<double>(kLiftRun.y) - kLiftRun.farEnd) / kLiftRun.speed + kLiftRun.pauseAtFarEnd +
+    kLiftRun.pauseAtStart;
 inline constexpr float kSlideStartX = -6.77f;
 inline constexpr float kSlideFarEndX = -104.0f;
-inline constexpr PlatformRun kSlideRun{
-    kSlideStartX,  18.0f,
-    -101.62f,      0,
-    kSlideFarEndX, (static_cast<double>(kSlideStartX) - kSlideFarEndX) / kLiftRoundTrip,
-    1.0f};
+inline constexpr double kSlidePause = kLiftRun.pauseAtStart;
+inline constexpr PlatformRun kSlideRun{kSlideStartX,
+                                       18.0f,
+                                       -101.62f,
+                                       0,
+                                       kSlideFarEndX,
+                                       2.0 * (static_cast<double>(kSlideStartX) - kSlideFarEndX) /
+                                           (2.0 * kLiftRoundTrip - 2.0 * kSlidePause),
+                                       1.0f,
+                                       kSlidePause,
+                                       kSlidePause};
+
+// A crate waits for a disc on a marked round place on the shore beside the disc's lower stop,
+// this far from the disc's centre there towards the land. While the disc waits at that stop it
+// takes aboard a crate that stands anywhere on the mark.
+inline constexpr float kWaitingPlaceDistance = 5.0f;
+inline constexpr float kWaitingPlaceRadius = 2.0f;
+inline constexpr GroundPoint kLiftWaitingPlace{kLiftRun.x, kLiftRun.z - kWaitingPlaceDistance};
+inline constexpr GroundPoint kEastLandingWaitingPlace{kFerryRun.x + kWaitingPlaceDistance, kFerryRun.z};
+inline constexpr GroundPoint kWestLandingWaitingPlace{kFerryRun.farEnd - kWaitingPlaceDistance, kFerryRun.z};

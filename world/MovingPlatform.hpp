@@ -10,21 +10,33 @@
 class Player;
 class Shader;
 
+// One end of a disc's run: how long the disc waits there before it turns back, and whether a
+// marked place on the ground beside it (x, z) lets a crate wait there to be taken aboard.
+struct PlatformEnd {
+    double pause = 0.0;
+    bool hasWaitingPlace = false;
+    glm::vec2 waitingPlace{0.0f};
+};
+
 // A flat round disc textured with the path texture that travels back and forth along one world
-// axis between its start and a far end, may spin about the vertical, and carries the player who
-// stands on it. It owns its mesh, buffers and texture and draws itself; it is not an entity.
+// axis between its start and a far end, may wait at either end, may spin about the vertical,
+// and carries the player who stands on it. It owns its mesh, buffers and texture and draws
+// itself; it is not an entity.
 class MovingPlatform {
 public:
     enum Axis { X = 0, Y = 1, Z = 2 };
 
     // farEnd is a coordinate on the axis; the disc first travels from its start towards it.
     // speed is in units per second (its sign is ignored), spinSpeed in degrees per second.
-    MovingPlatform(glm::vec3 position, float radius, int axis, double speed, float spinSpeed, float farEnd);
+    MovingPlatform(glm::vec3 position, float radius, int axis, double speed, float spinSpeed, float farEnd,
+                   const PlatformEnd& atStart = {}, const PlatformEnd& atFarEnd = {});
     ~MovingPlatform();
     MovingPlatform(const MovingPlatform&) = delete;
     MovingPlatform& operator=(const MovingPlatform&) = delete;
 
     // One frame of travel and spin; moves and turns the game's player too while it is carried.
+    // While the disc waits at a stop with a waiting place, a crate standing still on the place
+    // (and not one that came with the disc) is taken aboard and walked to the middle of the disc.
     void update();
     // Whether the disc carries the player this frame. A player is taken on when it comes onto
     // the disc from above and carried from the next frame on; walking off the rim drops it from
@@ -35,18 +47,34 @@ public:
     // both sides; drawLines always uses the game's model program.
     unsigned int draw(const Shader& shader);
     unsigned int drawLines(const Shader& shader);
+    // The marks of the waiting places on the ground ("../textures/terrain/waitingPlace.png");
+    // each returns their triangles (none without waiting places).
+    unsigned int drawWaitingPlaces(const Shader& shader);
+    unsigned int drawWaitingPlaceLines(const Shader& shader);
 
     glm::vec3 getPosition() const { return position; }
     float getAngle() const { return angle; } // radians
     float getRadius() const { return radius; }
     bool isMovingForward() const { return movingForward; }
     bool isCarrying() const { return carrying; }
+    // Whether the disc stands at one of its ends now, waiting to turn back.
+    bool isWaiting() const { return waitingAt() != nullptr; }
+    // Whether the disc is walking a crate from a waiting place to its middle.
+    bool isBoarding() const { return boarding; }
 
 private:
     void buildMesh();
+    void buildWaitingPlaceMarks();
     void upload();
-    void useWithModelMatrix(const Shader& shader);
-    void drawIndices(GLenum primitive) const;
+    void travel(double seconds);
+    const PlatformEnd* waitingAt() const;
+    void takeAboardFromWaitingPlace(const Player& player);
+    glm::vec3 walkAboard(glm::vec3 place, float seconds);
+    void spinWithTheDisc(Player& player, float turn) const;
+    const glm::mat4& discMatrix();
+    void useWithModel(const Shader& shader, const glm::mat4& model, GLuint image);
+    static void drawIndices(GLuint array, size_t count, GLenum primitive);
+    unsigned int drawMarks(const Shader& shader, GLenum primitive);
     unsigned int triangleCount() const { return static_cast<unsigned int>(indices.size() / 3); }
 
     float lowerBound = 0.0f;
@@ -55,13 +83,28 @@ private:
     float angle = 0.0f;     // radians
     float radius = 0.0f;
     double speed = 0.0;
-    // How far along its way out and back the disc is, in units, kept in double precision and
-    // wrapped at each round trip: discs that are meant to meet keep meeting after days of
-    // frames, where adding float steps to the position would let them drift apart.
-    double travelled = 0.0;
+    PlatformEnd atStart;
+    PlatformEnd atFarEnd;
+    // How long each way takes and a whole round trip with both waits, in seconds.
+    double wayTime = 0.0;
     double roundTrip = 0.0;
+    // How far into its round trip the disc is, in seconds, kept in double precision and wrapped
+    // at each round trip: discs that are meant to meet keep meeting after days of frames, where
+    // adding float steps to the position would let them drift apart.
+    double elapsed = 0.0;
     bool carrying = false;
     bool movingForward = true;
+    bool boarding = false;
+    bool carriedLastFrame = false;
+    bool waitingLastFrame = false;
+    bool crateCameAlong = false;    // the crate rode the disc to the stop it waits at
+    glm::vec3 crateLastFrame{0.0f}; // where the crate stood when the last frame began
+    GLuint markVertexArray = 0;
+    GLuint markElementBuffer = 0;
+    GLuint markVertexBuffer = 0;
+    std::vector<Vertex> markVertices;
+    std::vector<unsigned int> markIndices;
+    GLuint markTexture = 0;
     glm::vec3 position{0.0f};
     glm::vec3 startPosition{0.0f};
     glm::vec3 axisVector{1.0f, 0.0f, 0.0f};

@@ -15,8 +15,10 @@ namespace {
 
 constexpr float quarterTurn = 1.5707964f;
 
-constexpr float jumpSpeed = 15.0f;
 constexpr float gravity = 50.0f;
+// A jump rises 2.375 units: the height it reached at 60 frames per second when each frame added
+// its own lift. sqrt(2 * gravity * 2.375):
+constexpr float jumpSpeed = 15.41103f;
 constexpr double seaThreshold = -4.088; // per unit of the player's height scale
 constexpr float handScale = 0.11f;
 constexpr float handShrinkRate = 0.55f; // scale per second: gone in 0.2 s
@@ -33,7 +35,7 @@ template <typename DrawHands> unsigned int drawTwoSided(DrawHands drawHands) {
 
 Player::Player(const glm::vec3& rotationDegrees, const glm::vec3& scale, float x, float z)
     : Entity(game.modelBox, rotationDegrees, scale, x, z) {
-    handModel = new Model("../models/hand/Hand.obj", false, true);
+    handModel = game.modelHand;
     leftHand = new Entity(handModel, glm::vec3(-1.0f, 3.0f, 0.0f), glm::vec3(0.0f), glm::vec3(handScale));
     rightHand = new Entity(handModel, glm::vec3(1.0f, 3.0f, 0.0f), glm::vec3(180.0f, 0.0f, 0.0f),
                            glm::vec3(-handScale));
@@ -42,7 +44,6 @@ Player::Player(const glm::vec3& rotationDegrees, const glm::vec3& scale, float x
 }
 
 Player::~Player() {
-    delete handModel;
     delete leftHand;
     delete rightHand;
 }
@@ -105,6 +106,10 @@ void Player::placeHands() {
 }
 
 void Player::move(MoveDirection direction) {
+    move(direction, game.deltaTime);
+}
+
+void Player::move(MoveDirection direction, float seconds) {
     if (hiding || blocked()) {
         return;
     }
@@ -113,7 +118,7 @@ void Player::move(MoveDirection direction) {
         return;
     }
     const float yaw = getRotation().y * kDegreesToRadians;
-    const float step = game.playerSpeed * game.deltaTime;
+    const float step = game.playerSpeed * seconds;
     const float side = yaw + quarterTurn;
     switch (direction) {
     case MoveDirection::Forward:
@@ -129,10 +134,11 @@ void Player::move(MoveDirection direction) {
         translate(glm::vec3(-std::sin(side) * step, 0.0f, -std::cos(side) * step), 1.0f);
         break;
     case MoveDirection::Jump:
+        // The rise itself is the gravity step's, which is exact for any frame length.
         if (!airborne) {
             verticalSpeed = jumpSpeed;
             airborne = true;
-            translate(glm::vec3(0.0f, jumpSpeed * game.deltaTime, 0.0f), 1.0f);
+            airVelocity = carriedVelocity;
         }
         break;
     }
@@ -149,13 +155,31 @@ void Player::turn(float dx) {
 }
 
 void Player::applyGravity() {
-    verticalSpeed -= gravity * game.deltaTime;
-    translate(glm::vec3(0.0f, verticalSpeed * game.deltaTime, 0.0f), 1.0f);
+    const float t = game.deltaTime;
+    const float speedBefore = verticalSpeed;
+    float rise = speedBefore * t - 0.5f * gravity * t * t;
+    verticalSpeed -= gravity * t;
+    // The frame nearest the top of a jump shows the crate at the top, so that a jump is seen to
+    // rise as high at any frame rate; its speed stays the one of the curve.
+    const float untilTop = speedBefore / gravity;
+    const bool showsTop = airborne && untilTop > 0.5f * t && untilTop <= 1.5f * t;
+    if (showsTop) {
+        rise = 0.5f * speedBefore * untilTop;
+    }
+    const glm::vec3 drift = airborne ? airVelocity * t : glm::vec3(0.0f);
+    translate(glm::vec3(drift.x, rise, drift.z), 1.0f);
+    carriedVelocity = glm::vec3(0.0f); // a disc that still carries the crate writes it again
+
     const glm::vec3 body = getPosition();
     const float ground = Terrain::getInstance()->heightAt(body.x, body.z);
-    if (ground > body.y) {
+    // A crate that would reach the ground within the next half frame lands now: the frame
+    // nearest the touchdown lands it, so that a jump lasts as long at any frame rate. Only the
+    // frame that shows the top keeps it up, so that every jump is seen.
+    const float halfStepFall = -verticalSpeed * 0.5f * t + 0.125f * gravity * t * t;
+    if (ground > body.y || (!showsTop && verticalSpeed < 0.0f && body.y - ground <= halfStepFall)) {
         setPosition(glm::vec3(body.x, ground, body.z));
         airborne = false;
+        airVelocity = glm::vec3(0.0f);
     }
     if (airborne && inCone) {
         caught = true; // a jump in the light gives the player away

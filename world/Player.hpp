@@ -35,8 +35,13 @@ public:
 
     // One walking step of playerSpeed x deltaTime, or the start of a jump.
     void move(MoveDirection direction);
+    // A walking step of playerSpeed x seconds; a jump as above.
+    void move(MoveDirection direction, float seconds);
     // Turns by -0.001 radian per pixel of horizontal cursor motion.
     void turn(float dx);
+    // The vertical motion of the frame, exact for any frame length, so that a jump rises as high
+    // and carries as far at any frame rate; in the air the crate also keeps the horizontal motion
+    // of the disc it jumped from.
     void applyGravity();
     // Sea test and the hands' shrinking and growing while hiding.
     void update();
@@ -54,12 +59,16 @@ public:
     bool inCone = false;
     bool drowned = false;
     bool escaped = false;
+    // Horizontal velocity (units per second) of the disc that carried the crate this frame,
+    // written by the disc; a jump keeps it while the crate is in the air.
+    glm::vec3 carriedVelocity{0.0f};
+    glm::vec3 airVelocity{0.0f};
 
 private:
     void placeHands();
     bool blocked() const { return drowned || caught || escaped; }
 
-    Model* handModel = nullptr;
+    Model* handModel = nullptr;  // the game's, read once at start-up
     Entity* rightHand = nullptr; // mirrored, on the player's -x side
     Entity* leftHand = nullptr;
 };

@@ -21,9 +21,18 @@ constexpr glm::vec3 kEyeTilt{50.0f, 0.0f, 0.0f};
 
 constexpr glm::vec3 kNoRotation{0.0f};
 
-MovingPlatform* makePlatform(const PlatformRun& run) {
+PlatformEnd stop(double pause) {
+    return {pause, false, glm::vec2(0.0f)};
+}
+
+PlatformEnd stopWithWaitingPlace(double pause, GroundPoint place) {
+    return {pause, true, glm::vec2(place.x, place.z)};
+}
+
+MovingPlatform* makePlatform(const PlatformRun& run, const PlatformEnd& atStart,
+                             const PlatformEnd& atFarEnd) {
     return new MovingPlatform({run.x, run.y, run.z}, kPlatformRadius, run.axis, run.speed, run.spin,
-                              run.farEnd);
+                              run.farEnd, atStart, atFarEnd);
 }
 constexpr glm::vec3 kUnitScale{1.0f};
 
@@ -55,14 +64,19 @@ void loadModels() {
     game.modelGrass = new Model("../models/grass/grassModel.obj", true, false);
     game.modelBoat = new Model("../models/boat2/boat.obj", false, true);
     game.modelCoin = new Model("../models/coin/coin.obj", false, true);
+    game.modelHand = new Model("../models/hand/Hand.obj", false, true);
 }
 
 void createWorld() {
     game.terrain = Terrain::getInstance();
     game.water = new Water(islandSea());
-    game.platformFerry = makePlatform(kFerryRun);
-    game.platformLift = makePlatform(kLiftRun);
-    game.platformSlide = makePlatform(kSlideRun);
+    // The ferry starts at the east landing; the lift at its top, coming down to the shore.
+    game.platformFerry =
+        makePlatform(kFerryRun, stopWithWaitingPlace(kFerryRun.pauseAtStart, kEastLandingWaitingPlace),
+                     stopWithWaitingPlace(kFerryRun.pauseAtFarEnd, kWestLandingWaitingPlace));
+    game.platformLift = makePlatform(kLiftRun, stop(kLiftRun.pauseAtStart),
+                                     stopWithWaitingPlace(kLiftRun.pauseAtFarEnd, kLiftWaitingPlace));
+    game.platformSlide = makePlatform(kSlideRun, stop(kSlideRun.pauseAtStart), stop(kSlideRun.pauseAtFarEnd));
     game.boat = new Entity(game.modelBoat, glm::vec3(0.0f, -90.0f, 0.0f), glm::vec3(0.065f), kBoatPlace.x,
                            kBoatPlace.z);
     for (const GroundPoint& tree : kTreePlaces) {

@@ -2,7 +2,7 @@
 
 struct WaterParameters;
 
-// Loads the six models the island's entities share.
+// Loads the six models the island's entities share, and the players' hands.
 void loadModels();
 
 // Builds the ground, the sea and everything that stands on it for the whole run: terrain,

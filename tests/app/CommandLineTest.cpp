@@ -62,6 +62,28 @@ TEST(CommandLine, ReadsFivePositionalArgumentsWithFallbacks) {
     }
 }
 
+TEST(CommandLine, OneToFourArgumentsAreIgnoredWithAWordOnWhy) {
+    const std::string why =
+        "umbra-crate needs all five arguments (width height title fps fullscreen) or none: "
+        "starting full-screen at the desktop's resolution";
+    const std::vector<std::vector<const char*>> cases = {{},
+                                                         {"800"},
+                                                         {"800", "600"},
+                                                         {"800", "600", "T"},
+                                                         {"800", "600", "T", "60"},
+                                                         {"800", "600", "T", "60", "0"},
+                                                         {"--", "800"}};
+    for (const std::vector<const char*>& args : cases) {
+        SCOPED_TRACE(args.size());
+        GameState state;
+        const Launch launch = launchOf(args, state);
+        EXPECT_EQ(launch.action, LaunchAction::Play);
+        const size_t positional = args.size() - (args.empty() || std::string(args[0]) != "--" ? 0 : 1);
+        EXPECT_EQ(launch.message, positional >= 1 && positional <= 4 ? why : "");
+        EXPECT_EQ(state.fullscreen, positional < 5);
+    }
+}
+
 TEST(CommandLine, OptionsBeforeTheArgumentsAskForHelpVersionOrAreRefused) {
     struct OptionCase {
         std::vector<const char*> args;
@@ -84,13 +106,38 @@ TEST(CommandLine, OptionsBeforeTheArgumentsAskForHelpVersionOrAreRefused) {
     }
 }
 
+TEST(CommandLine, TheDifficultyIsNormalUnlessRelaxedIsAskedFor) {
+    EXPECT_EQ(parse({}).difficulty, Difficulty::Normal);
+    EXPECT_EQ(GameState{}.difficulty, Difficulty::Normal) << "the game's own default";
+    EXPECT_EQ(parse({"--difficulty", "relaxed"}).difficulty, Difficulty::Relaxed);
+    const GameState both =
+        parse({"--difficulty", "relaxed", "--difficulty", "normal", "800", "600", "T", "60", "0"});
+    EXPECT_EQ(both.difficulty, Difficulty::Normal) << "the last one counts";
+    EXPECT_EQ(both.screenWidth, 800);
+
+    for (const std::vector<const char*>& args :
+         {std::vector<const char*>{"--difficulty", "easy"}, std::vector<const char*>{"--difficulty"}}) {
+        GameState state;
+        const Launch launch = launchOf(args, state);
+        EXPECT_EQ(launch.action, LaunchAction::Refuse);
+        EXPECT_NE(launch.message.find("relaxed|normal"), std::string::npos) << launch.message;
+        EXPECT_EQ(state.difficulty, Difficulty::Normal);
+    }
+    EXPECT_NE(usageText().find("--difficulty relaxed|normal"), std::string::npos);
+}
+
 TEST(CommandLine, HelpAndVersionPrintAndEndWithoutAWindow) {
     // No display: a window could not open, so a status of 0 shows that none was tried.
     const ProcessResult help = runProcess({UMBRA_EXECUTABLE, "--help"},
                                           {UMBRA_RUNTIME_ROOT "/bin", {"DISPLAY", "WAYLAND_DISPLAY"}, 30.0});
     EXPECT_EQ(help.exitCode, 0) << help.out << help.err;
     EXPECT_EQ(help.out, usageText());
-    EXPECT_NE(help.out.find("width height title fps fullscreen"), std::string::npos);
+    // The arguments, what fewer do, every option and every key.
+    for (const char* part : {"width height title fps fullscreen", "with fewer", "--help", "--version", "W, S",
+                             "A, D", "SPACE", "right button (hold)", "mouse wheel", "\n  P ", "\n  M ",
+                             "- and +", "F1 ", "F11", "F2 to F10", "Escape", "settings.ini"}) {
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    }
 
     const ProcessResult version = runProcess(
         {UMBRA_EXECUTABLE, "--version"}, {UMBRA_RUNTIME_ROOT "/bin", {"DISPLAY", "WAYLAND_DISPLAY"}, 30.0});
@@ -104,11 +151,18 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutAWindow) {
     EXPECT_EQ(unknown.err.rfind("unknown option --fast", 0), 0u) << unknown.err;
 }
 
-TEST(CommandLine, FullScreenReplacesTheSizeWithTheMonitorMode) {
+TEST(CommandLine, FullScreenReplacesASizeTheMonitorDoesNotOfferWithItsMode) {
     GameState state = parse({"800", "600", "Test", "30", "1"});
     Window window(state.screenWidth, state.screenHeight, state.fps, state.fullscreen, state.windowTitle);
     const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
     ASSERT_NE(mode, nullptr);
+    int count = 0;
+    const GLFWvidmode* modes = glfwGetVideoModes(glfwGetPrimaryMonitor(), &count);
+    for (int i = 0; i < count; ++i) {
+        if (modes[i].width == 800 && modes[i].height == 600) {
+            GTEST_SKIP() << "this monitor offers 800 x 600, which full-screen mode then keeps";
+        }
+    }
     EXPECT_EQ(state.screenWidth, mode->width);
     EXPECT_EQ(state.screenHeight, mode->height);
     EXPECT_EQ(glfwGetWindowMonitor(window.handle), glfwGetPrimaryMonitor());

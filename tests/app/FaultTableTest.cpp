@@ -3,13 +3,23 @@
 // the table. A game that runs on is closed through its window, as by the close button, and
 // must then end with status 0 and nothing else printed.
 
+#include "app/GameFlow.hpp"
+#include "app/GameState.hpp"
+#include "render/Model.hpp"
+#include "render/Skybox.hpp"
+#include "render/Terrain.hpp"
+#include "tests/support/GlQueries.hpp"
+#include "tests/support/StartedGame.hpp"
 #include "tests/support/Subprocess.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/support/XWindows.hpp"
+#include "tools/driver/GameDriver.hpp"
+#include "world/Player.hpp"
 
 #include <gtest/gtest.h>
 
 #include <stb/stb_image_write.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <cctype>
@@ -46,8 +56,11 @@ constexpr double kTimeLimit = 120.0;
 // of lines that are not one of the game's messages.
 const std::string kLibraryLog = "<library log>";
 // Stands for the vertex stage's compile report, its link report or both, each followed by the
-// compiler's log: which of them a damaged stage draws depends on where the damage falls.
+// line naming the files and the compiler's log: which of them a damaged stage draws depends on
+// where the damage falls.
 const std::string kVertexStageReports = "<vertex stage reports>";
+// In a pattern, the damaged file as the game names it ("../" and the path in the tree).
+const std::string kFile = "<file>";
 
 struct Outcome {
     int status;
@@ -57,18 +70,41 @@ struct Outcome {
 
 const std::string kWait = "Press Enter to continue \\. \\. \\.";
 const Outcome kRunsQuietly = {0, {}, {}};
-const Outcome kTextureFails = {1, {kWait}, {"Texture failed to load"}};
-const Outcome kSkyFaceFails = {0, {}, {"Texture in Cubemap failed to load"}};
-const Outcome kModelFails = {0, {"ERROR: Fehler beim Laden von ASSIMP Model : .+"}, {}};
-const Outcome kFontFails = {0, {"ERROR::FREETYPE: Failed to load the font"}, {}};
-const Outcome kVertexShaderFails = {0,
-                                    {"ERROR::SHADER::VERTEX::Compilation failed", kLibraryLog,
-                                     "ERROR::SHADER::PROGRAM::Linking failed", kLibraryLog},
-                                    {}};
 
-Outcome textureRefused(const std::string& reason) {
-    return {1, {kWait}, {"Texture failed to load", reason}};
+// The game's name for a file of the tree, as a pattern.
+std::string named(const std::string& file) {
+    return "\\.\\./" + std::regex_replace(file, std::regex("\\."), "\\.");
 }
+
+Outcome textureFails(const std::string& reason) {
+    return {1, {kWait}, {"Texture failed to load", kFile + " " + reason}};
+}
+
+const std::string kNotAFile = "is not a regular file";
+const std::string kNoSuchFile = "cannot be read: No such file or directory";
+const std::string kUndecodable = "cannot be decoded as an image \\(.+\\)";
+const std::string kTooLarge = "is \\d+ x \\d+ pixels, more than the largest allowed, \\d+ x \\d+";
+const std::string kTooSmall = "is \\d+ x \\d+ pixels, less than the smallest height map, 2 x 2";
+
+const Outcome kSkyFaceFails = {0, {}, {"Texture in Cubemap failed to load", kFile + " .+"}};
+const Outcome kModelFails = {0, {"ERROR: Fehler beim Laden von ASSIMP Model : .+", kFile + " .+"}, {}};
+const Outcome kFontFails = {0, {"ERROR::FREETYPE: Failed to load the font", kFile + " .+"}, {}};
+
+// The vertex stage of a program fails to compile, and so the program fails to link.
+std::vector<std::string> vertexStageFails(const std::string& file) {
+    return {"ERROR::SHADER::VERTEX::Compilation failed", file + " did not compile",     kLibraryLog,
+            "ERROR::SHADER::PROGRAM::Linking failed",    file + " and .+ did not link", kLibraryLog};
+}
+// A shader file that cannot be read: its own lines, then the empty stage's failure.
+std::vector<std::string> shaderUnread(const std::string& file, const std::string& reason) {
+    std::vector<std::string> lines = {"ERROR::SHADER::File could not benn read sucessfully!",
+                                      file + " " + reason};
+    for (const std::string& line : vertexStageFails(file)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+const Outcome kVertexShaderFails = {0, vertexStageFails(kFile), {}};
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -79,8 +115,10 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+// The game's own lines, including the second line of a failure, which names the file.
 bool isGameMessage(const std::string& line) {
-    return line.rfind("ERROR", 0) == 0 || line.rfind("Texture", 0) == 0 || line.rfind("Press Enter", 0) == 0;
+    return line.rfind("ERROR", 0) == 0 || line.rfind("Texture", 0) == 0 ||
+           line.rfind("Press Enter", 0) == 0 || line.rfind("../", 0) == 0;
 }
 
 // Empty when every line is accounted for by the patterns, in order; else what went wrong.
@@ -93,6 +131,9 @@ std::string mismatch(const std::string& text, const std::vector<std::string>& pa
             const size_t first = line;
             while (line < lines.size() && std::regex_match(lines[line], report)) {
                 ++line;
+                if (line < lines.size() && lines[line].rfind("../shader/", 0) == 0) {
+                    ++line;
+                }
                 while (line < lines.size() && !isGameMessage(lines[line])) {
                     ++line;
                 }
@@ -126,12 +167,22 @@ std::string mismatch(const std::string& text, const std::vector<std::string>& pa
     return {};
 }
 
-void expectOutcome(const ProcessResult& result, const Outcome& expected) {
+std::vector<std::string> forFile(std::vector<std::string> patterns, const std::string& file) {
+    for (std::string& pattern : patterns) {
+        for (size_t at = pattern.find(kFile); at != std::string::npos; at = pattern.find(kFile)) {
+            pattern.replace(at, kFile.size(), named(file));
+        }
+    }
+    return patterns;
+}
+
+// file: the damaged file, which "<file>" in the patterns stands for.
+void expectOutcome(const ProcessResult& result, const Outcome& expected, const std::string& file = "") {
     ASSERT_FALSE(result.timedOut) << "the game neither ended nor closed\n" << result.out << result.err;
     EXPECT_EQ(result.exitCode, expected.status) << result.out << result.err;
-    const std::string out = mismatch(result.out, expected.out);
+    const std::string out = mismatch(result.out, forFile(expected.out, file));
     EXPECT_EQ(out, "") << "standard output:\n" << result.out;
-    const std::string err = mismatch(result.err, expected.err);
+    const std::string err = mismatch(result.err, forFile(expected.err, file));
     EXPECT_EQ(err, "") << "standard error:\n" << result.err;
 }
 
@@ -162,7 +213,8 @@ struct GameRun {
     std::vector<std::string> size = {"160", "120"};
     std::vector<std::pair<std::string, std::string>> environment;
     std::vector<std::string> unsetEnvironment;
-    bool terminate = false; // end it with SIGTERM, as from its console, instead of closing
+    bool terminate = false;              // end it with SIGTERM, as from its console, instead of closing
+    std::uint64_t addressSpaceBytes = 0; // as `ulimit -v`; 0 for no limit
 };
 
 ProcessResult runGame(const fs::path& root, const GameRun& run = {}) {
@@ -196,7 +248,8 @@ ProcessResult runGame(const fs::path& root, const GameRun& run = {}) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
     });
-    const ProcessOptions options{(root / "bin").string(), run.unsetEnvironment, kTimeLimit};
+    const ProcessOptions options{(root / "bin").string(), run.unsetEnvironment, kTimeLimit,
+                                 run.addressSpaceBytes};
     const std::string program = (root / "bin" / "umbra-crate").string();
     ProcessResult result = runProcess({program, run.size.at(0), run.size.at(1), title, "60", "0"}, options);
     ended = true;
@@ -274,6 +327,14 @@ const Damage kDevice = {"a link to /dev/zero", [](const fs::path& path) {
                             fs::remove(path);
                             fs::create_symlink("/dev/zero", path);
                         }};
+const Damage kLoop = {"a link to itself", [](const fs::path& path) {
+                          fs::remove(path);
+                          fs::create_symlink(path.filename(), path);
+                      }};
+const Damage kDirectory = {"a directory", [](const fs::path& path) {
+                               fs::remove(path);
+                               fs::create_directory(path);
+                           }};
 
 Damage pngSized(int width, int height) {
     return {"a PNG of " + std::to_string(width) + " x " + std::to_string(height),
@@ -306,12 +367,9 @@ const std::string kFont = "fonts/arial.ttf";
 const std::string kMusic = "sounds/mysteryMusic2.mp3";
 const std::string kSiren = "sounds/siren3.mp3";
 
-const std::string kTooLarge = ".* is \\d+ x \\d+ pixels, more than the largest allowed, \\d+ x \\d+";
-const std::string kNotAFile = ".* is not a regular file";
-
 const std::vector<FaultCase>& faultTable() {
     static const std::vector<FaultCase> table = {
-        {kShader.c_str(), kMissing, kVertexShaderFails},
+        {kShader.c_str(), kMissing, {0, shaderUnread(kFile, kNoSuchFile), {}}},
         {kShader.c_str(), kEmpty, kVertexShaderFails},
         // Where the cut falls decides whether the stage still compiles (and then has no main).
         {kShader.c_str(), kHalf, {0, {kVertexStageReports}, {}}},
@@ -321,57 +379,71 @@ const std::vector<FaultCase>& faultTable() {
         {kObj.c_str(), kEmpty, kModelFails},
         {kObj.c_str(), kHalf, kRunsQuietly}, // the faces read so far make a partial tree
         {kObj.c_str(), kRandom, kModelFails},
-        {kObj.c_str(), kFifo, kModelFails},
+        {kObj.c_str(),
+         kFifo,
+         {0, {"ERROR: Fehler beim Laden von ASSIMP Model : .+", kFile + " " + kNotAFile}, {}}},
 
         {kMtl.c_str(), kMissing, kRunsQuietly}, // the tree is drawn without its textures
         {kMtl.c_str(), kEmpty, kRunsQuietly},
         {kMtl.c_str(), kHalf, kRunsQuietly},
         {kMtl.c_str(), kRandom, kRunsQuietly},
-        {kMtl.c_str(), kFifo, kRunsQuietly}, // read as missing
+        {kMtl.c_str(), kFifo, {0, {kFile + " " + kNotAFile}, {}}}, // and named
 
-        {kModelTexture.c_str(), kMissing, kTextureFails},
-        {kModelTexture.c_str(), kEmpty, kTextureFails},
-        {kModelTexture.c_str(), kHalf, kTextureFails},
-        {kModelTexture.c_str(), kRandom, kTextureFails},
-        {kModelTexture.c_str(), pngSized(20000, 1), textureRefused(kTooLarge)},
-        {kModelTexture.c_str(), kFifo, textureRefused(kNotAFile)},
-        {kModelTexture.c_str(), kDevice, textureRefused(kNotAFile)},
+        {kModelTexture.c_str(), kMissing, textureFails(kNoSuchFile)},
+        {kModelTexture.c_str(), kEmpty, textureFails(kUndecodable)},
+        {kModelTexture.c_str(), kHalf, textureFails(kUndecodable)},
+        {kModelTexture.c_str(), kRandom, textureFails(kUndecodable)},
+        {kModelTexture.c_str(), pngSized(20000, 1), textureFails(kTooLarge)},
+        {kModelTexture.c_str(), kFifo, textureFails(kNotAFile)},
+        {kModelTexture.c_str(), kDevice, textureFails(kNotAFile)},
+        {kModelTexture.c_str(), kLoop, textureFails("cannot be read: Too many levels of symbolic links")},
+        {kModelTexture.c_str(), kDirectory, textureFails(kNotAFile)},
 
-        {kHeightMap.c_str(), kMissing, kTextureFails},
-        {kHeightMap.c_str(), kEmpty, kTextureFails},
-        {kHeightMap.c_str(), kHalf, kTextureFails},
-        {kHeightMap.c_str(), kRandom, kTextureFails},
-        {kHeightMap.c_str(), pngSized(50000, 1), textureRefused(kTooLarge)},
-        {kHeightMap.c_str(), pngSized(4096, 1), textureRefused(kTooLarge)},
+        {kHeightMap.c_str(), kMissing, textureFails(kNoSuchFile)},
+        {kHeightMap.c_str(), kEmpty, textureFails(kUndecodable)},
+        {kHeightMap.c_str(), kHalf, textureFails(kUndecodable)},
+        {kHeightMap.c_str(), kRandom, textureFails(kUndecodable)},
+        {kHeightMap.c_str(), pngSized(50000, 1), textureFails(kTooLarge)},
+        {kHeightMap.c_str(), pngSized(4096, 1), textureFails(kTooLarge)},
+        // Too thin to make a single cell of ground.
+        {kHeightMap.c_str(), pngSized(1, 1), textureFails(kTooSmall)},
+        {kHeightMap.c_str(), pngSized(1, 1024), textureFails(kTooSmall)},
+        {kHeightMap.c_str(), pngSized(1024, 1), textureFails(kTooSmall)},
 
-        {kBlendMap.c_str(), kMissing, kTextureFails},
-        {kBlendMap.c_str(), kEmpty, kTextureFails},
-        {kBlendMap.c_str(), kHalf, kTextureFails},
-        {kBlendMap.c_str(), kRandom, kTextureFails},
+        {kBlendMap.c_str(), kMissing, textureFails(kNoSuchFile)},
+        {kBlendMap.c_str(), kEmpty, textureFails(kUndecodable)},
+        {kBlendMap.c_str(), kHalf, textureFails(kUndecodable)},
+        {kBlendMap.c_str(), kRandom, textureFails(kUndecodable)},
 
-        {kGroundTexture.c_str(), kMissing, kTextureFails},
-        {kGroundTexture.c_str(), kEmpty, kTextureFails},
-        {kGroundTexture.c_str(), kHalf, kTextureFails},
-        {kGroundTexture.c_str(), kRandom, kTextureFails},
-        {kGroundTexture.c_str(), jpegClaiming(20000, 20000), textureRefused(kTooLarge)},
+        {kGroundTexture.c_str(), kMissing, textureFails(kNoSuchFile)},
+        {kGroundTexture.c_str(), kEmpty, textureFails(kUndecodable)},
+        {kGroundTexture.c_str(), kHalf, textureFails(kUndecodable)},
+        {kGroundTexture.c_str(), kRandom, textureFails(kUndecodable)},
+        {kGroundTexture.c_str(), jpegClaiming(20000, 20000), textureFails(kTooLarge)},
 
-        {kWaterMap.c_str(), kMissing, kTextureFails},
-        {kWaterMap.c_str(), kEmpty, kTextureFails},
-        {kWaterMap.c_str(), kHalf, kTextureFails},
-        {kWaterMap.c_str(), kRandom, kTextureFails},
+        {kWaterMap.c_str(), kMissing, textureFails(kNoSuchFile)},
+        {kWaterMap.c_str(), kEmpty, textureFails(kUndecodable)},
+        {kWaterMap.c_str(), kHalf, textureFails(kUndecodable)},
+        {kWaterMap.c_str(), kRandom, textureFails(kUndecodable)},
 
         {kSkyFace.c_str(), kMissing, kSkyFaceFails},
         {kSkyFace.c_str(), kEmpty, kSkyFaceFails},
         {kSkyFace.c_str(), kHalf, kSkyFaceFails},
         {kSkyFace.c_str(), kRandom, kSkyFaceFails},
-        {kSkyFace.c_str(), kFifo, {0, {}, {"Texture in Cubemap failed to load", kNotAFile}}},
+        {kSkyFace.c_str(), kFifo, {0, {}, {"Texture in Cubemap failed to load", kFile + " " + kNotAFile}}},
 
         {kFont.c_str(), kMissing, kFontFails},
         {kFont.c_str(), kEmpty, kFontFails},
-        // FreeType opens the face and renders every glyph blank: no text, and no word of it.
-        {kFont.c_str(), kHalf, kRunsQuietly},
+        // FreeType opens the face and renders every glyph blank: no text, said once.
+        {kFont.c_str(),
+         kHalf,
+         {0,
+          {"ERROR::FREETYPE: Failed to load Glyph",
+           kFile + " has no glyph for \\d+ of the 128 character codes"},
+          {}}},
         {kFont.c_str(), kRandom, kFontFails},
 
+        // A sound that is missing or damaged is silent and says nothing.
         {kMusic.c_str(), kMissing, kRunsQuietly},
         {kMusic.c_str(), kEmpty, kRunsQuietly},
         {kMusic.c_str(), kHalf, kRunsQuietly},
@@ -398,8 +470,8 @@ TEST_P(FaultTable, EachDamageEndsAsTheTableSays) {
         }
         SCOPED_TRACE(GetParam() + ", " + row.damage.name);
         row.damage.apply(file);
-        expectOutcome(runGame(copy.root()), row.expected);
-        fs::remove(file);
+        expectOutcome(runGame(copy.root()), row.expected, GetParam());
+        fs::remove_all(file);
         writeBytes(file, original);
     }
 }
@@ -437,10 +509,13 @@ TEST(FaultTable, TheUndamagedGameRunsAndClosesQuietly) {
 }
 
 TEST(StartupFaults, ASizeTheWindowSystemCannotGiveIsAnInvalidSize) {
-    // X11 sizes are 16-bit: beyond 32767 the server refuses them or they wrap around.
+    // X11 sizes are 16-bit: beyond 32767 the server refuses them or they wrap around. Near the
+    // largest sides, the window's whole image no longer goes through the X library in one
+    // piece, which ends the program inside window creation unless it is refused first.
     const std::vector<std::pair<std::string, std::string>> sizes = {
-        {"-5", "600"},        {"800", "-1"},    {"0", "600"},     {"32768", "32768"},
-        {"100000", "100000"}, {"70000", "600"}, {"600", "70000"},
+        {"-5", "600"},        {"800", "-1"},      {"0", "600"},       {"32768", "32768"},
+        {"100000", "100000"}, {"70000", "600"},   {"600", "70000"},   {"32767", "32766"},
+        {"32766", "32767"},   {"32767", "32767"}, {"32767", "32700"},
     };
     for (const auto& [width, height] : sizes) {
         SCOPED_TRACE(width + " x " + height);
@@ -450,15 +525,22 @@ TEST(StartupFaults, ASizeTheWindowSystemCannotGiveIsAnInvalidSize) {
         expectOutcome(runGame(UMBRA_RUNTIME_ROOT, run), invalid);
     }
 
-    // X gives this one, but OpenGL could draw only part of it (the software driver the tests
-    // run on draws at most 16384 pixels a side).
-    GameRun wide;
-    wide.size = {"20000", "200"};
-    expectOutcome(
-        runGame(UMBRA_RUNTIME_ROOT, wide),
-        {1,
-         {kNoWindow, "Window size 20000x200 is larger than OpenGL's largest viewport, \\d+x\\d+", kWait},
-         {}});
+    // X gives these, the second just within what its library can carry, but OpenGL could
+    // draw only part of them (the software driver the tests run on draws at most 16384 pixels
+    // a side).
+    for (const auto& [width, height] :
+         std::vector<std::pair<std::string, std::string>>{{"20000", "200"}, {"32767", "32640"}}) {
+        SCOPED_TRACE(width + " x " + height);
+        GameRun wide;
+        wide.size = {width, height};
+        expectOutcome(
+            runGame(UMBRA_RUNTIME_ROOT, wide),
+            {1,
+             {kNoWindow,
+              "Window size " + width + "x" + height + " is larger than OpenGL's largest viewport, \\d+x\\d+",
+              kWait},
+             {}});
+    }
 }
 
 // An X server of its own, without the GLX extension, on a display number no other server
@@ -539,8 +621,11 @@ TEST(StartupFaults, MissingAssetFoldersAreNamedOnTheFirstLine) {
     const std::vector<std::string> lines = linesOf(bare.out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), missingFoldersLine(kAllAssetFolders));
-    EXPECT_EQ(lines.at(1), "ERROR::SHADER::VERTEX::Compilation failed") << "the usual messages follow";
-    EXPECT_EQ(linesOf(bare.err).back(), "Texture failed to load");
+    EXPECT_EQ(lines.at(1), "ERROR::SHADER::File could not benn read sucessfully!")
+        << "the usual messages follow";
+    EXPECT_EQ(linesOf(bare.err), (std::vector<std::string>{"Texture failed to load",
+                                                           "../textures/terrain/heightmapNew.png cannot be "
+                                                           "read: No such file or directory"}));
 
     const RuntimeCopy copy;
     fs::remove_all(copy.root() / "sounds");
@@ -553,4 +638,365 @@ TEST(StartupFaults, TheGameCanBeStoppedFromItsConsole) {
     const ProcessResult result = runGame(UMBRA_RUNTIME_ROOT, stopped);
     EXPECT_FALSE(result.timedOut) << "SIGTERM was swallowed";
     EXPECT_EQ(result.exitCode, -1) << "ended by the signal";
+}
+
+// ---- Several files damaged in one start ----------------------------------------------------
+
+namespace {
+
+// Damages that let the game run on cost a whole start each; those of different files are
+// tried together.
+struct Damaged {
+    std::string file;
+    Damage damage;
+};
+
+ProcessResult runDamaged(const std::vector<Damaged>& damaged, const GameRun& run = {}) {
+    const RuntimeCopy copy;
+    for (const Damaged& one : damaged) {
+        one.damage.apply(copy.root() / one.file);
+    }
+    return runGame(copy.root(), run);
+}
+
+std::string readNamed(const std::string& file, const std::string& rest) {
+    return named(file) + " " + rest;
+}
+
+uint32_t bigEndian32(const std::string& bytes, size_t at) {
+    return (uint32_t{static_cast<unsigned char>(bytes[at])} << 24) |
+           (uint32_t{static_cast<unsigned char>(bytes[at + 1])} << 16) |
+           (uint32_t{static_cast<unsigned char>(bytes[at + 2])} << 8) |
+           uint32_t{static_cast<unsigned char>(bytes[at + 3])};
+}
+
+// Rewrites a 16-bit field of one of a TrueType font's tables.
+void setFontField(const fs::path& path, const std::string& table, size_t field, uint16_t value) {
+    std::string bytes = readBytes(path);
+    const size_t tables = (static_cast<unsigned char>(bytes[4]) << 8) | static_cast<unsigned char>(bytes[5]);
+    for (size_t entry = 12; entry < 12 + 16 * tables; entry += 16) {
+        if (bytes.compare(entry, 4, table) == 0) {
+            const size_t at = bigEndian32(bytes, entry + 8) + field;
+            bytes[at] = static_cast<char>(value >> 8);
+            bytes[at + 1] = static_cast<char>(value & 0xFF);
+            writeBytes(path, bytes);
+            return;
+        }
+    }
+    FAIL() << "no " << table << " table in " << path;
+}
+
+} // namespace
+
+TEST(FaultTable, EveryReaderRefusesFifosAndDevicesBeforeReadingAByte) {
+    for (const Damage& damage : {kFifo, kDevice}) {
+        SCOPED_TRACE(damage.name);
+        std::vector<std::string> out = shaderUnread(named(kShader), kNotAFile);
+        out.insert(out.end(), {readNamed(kMusic, kNotAFile), readNamed(kSiren, kNotAFile),
+                               "ERROR::FREETYPE: Failed to load the font", readNamed(kFont, kNotAFile)});
+        expectOutcome(runDamaged({{kShader, damage}, {kMusic, damage}, {kSiren, damage}, {kFont, damage}}),
+                      {0, out, {}});
+    }
+}
+
+TEST(FaultTable, AFontWithoutGlyphsSaysSoOnceAndAnRgbaGroundTextureSaysNothing) {
+    const Damage noGlyphs = {"a font of no glyphs",
+                             [](const fs::path& path) { setFontField(path, "maxp", 4, 0); }};
+    const Damage rgba = {"an RGBA image", [](const fs::path& path) {
+                             const std::vector<unsigned char> pixels(4 * 4 * 4, 200);
+                             ASSERT_TRUE(stbi_write_png(path.c_str(), 4, 4, 4, pixels.data(), 16));
+                         }};
+    expectOutcome(runDamaged({{kFont, noGlyphs}, {kGroundTexture, rgba}}),
+                  {0,
+                   {"ERROR::FREETYPE: Failed to load Glyph",
+                    readNamed(kFont, "has no glyph for 128 of the 128 character codes")},
+                   {}});
+}
+
+// ---- What only the GL state shows ----------------------------------------------------------
+
+namespace {
+
+// The working directory of this process for a game started in it, put back when it goes.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const fs::path& path) : previous(fs::current_path()) { fs::current_path(path); }
+    ~WorkingDirectory() { fs::current_path(previous); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    fs::path previous;
+};
+
+struct TextureImage {
+    GLint internalFormat = 0;
+    GLint width = 0;
+    std::vector<unsigned char> pixels;
+};
+
+TextureImage readTexture(GLenum target, GLenum image, GLuint texture, GLenum format, int channels) {
+    TextureImage read;
+    glBindTexture(target, texture);
+    glGetTexLevelParameteriv(image, 0, GL_TEXTURE_INTERNAL_FORMAT, &read.internalFormat);
+    glGetTexLevelParameteriv(image, 0, GL_TEXTURE_WIDTH, &read.width);
+    GLint height = 0;
+    glGetTexLevelParameteriv(image, 0, GL_TEXTURE_HEIGHT, &height);
+    read.pixels.resize(static_cast<size_t>(read.width) * height * channels);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(image, 0, format, GL_UNSIGNED_BYTE, read.pixels.data());
+    glBindTexture(target, 0);
+    return read;
+}
+
+GLuint materialTexture(const Model& model, const std::string& file) {
+    for (const Mesh& mesh : model.meshes) {
+        for (const MeshTexture& texture : mesh.textures) {
+            if (texture.path == file) {
+                return texture.id;
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+// Grey images, a sky face of its own size and faces that are lines or points: the game runs on
+// quietly with each, and only GL shows whether they came out right. Then, with every asset gone
+// from the disk, a restart still makes a whole player.
+TEST(FaultTable, OddImagesAndFacesComeOutRightAndARestartReadsNothing) {
+    const RuntimeCopy copy;
+    const std::vector<unsigned char> greyWithAlpha = {10, 20, 30, 40, 50, 60, 70, 80};
+    ASSERT_TRUE(
+        stbi_write_png((copy.root() / "models/box/crate.png").c_str(), 2, 2, 2, greyWithAlpha.data(), 4));
+    const std::vector<unsigned char> grey = {90, 100, 110, 120};
+    ASSERT_TRUE(stbi_write_png((copy.root() / kGroundTexture).c_str(), 2, 2, 1, grey.data(), 2));
+    const std::vector<unsigned char> skyBlue = {30, 60, 120};
+    std::vector<unsigned char> smallFace;
+    for (int i = 0; i < 256 * 256; ++i) {
+        smallFace.insert(smallFace.end(), skyBlue.begin(), skyBlue.end());
+    }
+    ASSERT_TRUE(stbi_write_png((copy.root() / kSkyFace).c_str(), 256, 256, 3, smallFace.data(), 256 * 3));
+    std::ofstream(copy.root() / kObj, std::ios::app) << "l 1 2\np 1\nf 1 2\n";
+
+    const WorkingDirectory inCopy(copy.root() / "bin");
+    ::testing::internal::CaptureStderr();
+    const StartedGame started(StartupStep::GlState, 160, 120);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "../textures/skybox/top.png is 256 x 256 pixels, unlike the other sky faces of 512 x 512: "
+              "stretched to fit\n");
+    EXPECT_EQ(started.output, "");
+
+    const TextureImage crate =
+        readTexture(GL_TEXTURE_2D, GL_TEXTURE_2D, materialTexture(*game.modelBox, "crate.png"), GL_RGBA, 4);
+    EXPECT_EQ(crate.internalFormat, GL_RGBA) << "grey with alpha keeps its alpha";
+    EXPECT_EQ(crate.pixels,
+              (std::vector<unsigned char>{10, 10, 10, 20, 30, 30, 30, 40, 50, 50, 50, 60, 70, 70, 70, 80}));
+    const TextureImage ground =
+        readTexture(GL_TEXTURE_2D, GL_TEXTURE_2D, game.terrain->getTextures()[0], GL_RGB, 3);
+    EXPECT_EQ(ground.internalFormat, GL_RGB);
+    EXPECT_EQ(ground.pixels,
+              (std::vector<unsigned char>{90, 90, 90, 100, 100, 100, 110, 110, 110, 120, 120, 120}));
+    for (GLenum face = GL_TEXTURE_CUBE_MAP_POSITIVE_X; face <= GL_TEXTURE_CUBE_MAP_NEGATIVE_Z; ++face) {
+        const TextureImage sky = readTexture(GL_TEXTURE_CUBE_MAP, face, game.skybox->getCubeMap(), GL_RGB, 3);
+        EXPECT_EQ(sky.width, 512) << "face " << face - GL_TEXTURE_CUBE_MAP_POSITIVE_X;
+        if (face == GL_TEXTURE_CUBE_MAP_POSITIVE_Y) {
+            const std::vector<unsigned char> centre(sky.pixels.begin() + (256 * 512 + 256) * 3,
+                                                    sky.pixels.begin() + (256 * 512 + 257) * 3);
+            EXPECT_EQ(centre, skyBlue) << "the small top face, stretched";
+        }
+    }
+    const Model plainTree((fs::path(UMBRA_RUNTIME_ROOT) / kObj).c_str(), false, false);
+    EXPECT_GT(plainTree.triangleCount(), 0u);
+    EXPECT_EQ(game.modelTree->triangleCount(), plainTree.triangleCount())
+        << "lines and points are no triangles";
+    for (size_t mesh = 0; mesh < plainTree.meshes.size(); ++mesh) {
+        EXPECT_EQ(game.modelTree->meshes.at(mesh).indices, plainTree.meshes[mesh].indices);
+    }
+
+    const Model* hands = game.player->getLeftHand()->getModel();
+    const unsigned int handTriangles = hands->triangleCount();
+    ASSERT_GT(handTriangles, 0u);
+    for (const char* folder : {"shader", "models", "textures", "fonts", "sounds"}) {
+        fs::remove_all(copy.root() / folder);
+    }
+    ::testing::internal::CaptureStdout();
+    restartGame();
+    GameDriver driver;
+    driver.step();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "nothing was looked for";
+    EXPECT_EQ(game.player->getLeftHand()->getModel(), hands);
+    EXPECT_EQ(game.player->getRightHand()->getModel()->triangleCount(), handTriangles);
+    EXPECT_EQ(game.coins.size(), 10u);
+}
+
+// ---- The bounds on memory ------------------------------------------------------------------
+
+namespace {
+
+// The sanitizers' shadow memory fills an address space that no limit leaves room for, and
+// their bookkeeping multiplies the time a start takes: under them the cases run without the
+// limit and without the deadline (the resident set stays well under its bound all the same).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The game's address space, as `ulimit -v`: it needs about 0.9 GB of it in a small window.
+constexpr uint64_t kAddressSpace = uint64_t{3} << 30;
+constexpr long kLargestResidentKilobytes = 1024 * 1024;
+// A generous deadline for a start-up that takes about 4 s, or a refusal that takes 2.
+constexpr double kFirstFrameSeconds = 10.0;
+
+// A zlib stream of that many zero bytes, made from one piece compressed once: every piece is
+// flushed to a byte boundary with nothing carried over, so each compresses to the same bytes.
+std::string zlibOfZeros(uint64_t pieces, size_t pieceBytes) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    std::vector<unsigned char> zeros(pieceBytes, 0);
+    std::vector<unsigned char> out(deflateBound(&stream, pieceBytes) + 64);
+    const auto compress = [&](unsigned char* in, size_t count, int flush) {
+        stream.next_in = in;
+        stream.avail_in = static_cast<uInt>(count);
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(out.size());
+        deflate(&stream, flush);
+        return std::string(out.begin(), out.end() - stream.avail_out);
+    };
+    const std::string piece = compress(zeros.data(), zeros.size(), Z_FULL_FLUSH);
+    const std::string end = compress(nullptr, 0, Z_FINISH);
+    deflateEnd(&stream);
+    // The checksum of zeros: a stays 1, b adds 1 for every byte.
+    const uint32_t b = static_cast<uint32_t>(pieces * pieceBytes % 65521);
+    std::string zlib = "\x78\xDA";
+    zlib.reserve(piece.size() * pieces + 16);
+    for (uint64_t i = 0; i < pieces; ++i) {
+        zlib += piece;
+    }
+    zlib += end;
+    for (const uint32_t word : {b << 16 | 1u}) {
+        zlib += {static_cast<char>(word >> 24), static_cast<char>(word >> 16), static_cast<char>(word >> 8),
+                 static_cast<char>(word)};
+    }
+    return zlib;
+}
+
+std::string bigEndian(uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+std::string pngChunk(const std::string& type, const std::string& data) {
+    const std::string typed = type + data;
+    const auto crc = static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
+    return bigEndian(static_cast<uint32_t>(data.size())) + typed + bigEndian(crc);
+}
+
+// An 8-bit PNG of the given colour type (2 RGB, 6 RGBA) whose pixel stream is the given zlib
+// stream.
+void writePng(const fs::path& path, uint32_t width, uint32_t height, char colourType,
+              const std::string& zlib) {
+    const std::string header = bigEndian(width) + bigEndian(height) + std::string{8, colourType, 0, 0, 0};
+    writeBytes(path, "\x89PNG\r\n\x1A\n" + pngChunk("IHDR", header) + pngChunk("IDAT", zlib) +
+                         pngChunk("IEND", ""));
+}
+
+void writeOneHertzWave(const fs::path& path, uint32_t dataBytes) {
+    const auto little32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
+    };
+    // PCM, mono, 1 sample a second, 2 bytes a frame, 16 bits.
+    const std::string format =
+        little32(16) + std::string{1, 0, 1, 0} + little32(1) + little32(2) + std::string{2, 0, 16, 0};
+    writeBytes(path, "RIFF" + little32(36 + dataBytes) + "WAVEfmt " + format + "data" + little32(dataBytes) +
+                         std::string(dataBytes, '\0'));
+}
+
+struct BoundCase {
+    std::string name;
+    std::vector<Damaged> damaged;
+    Outcome expected;
+};
+
+std::vector<BoundCase> boundCases() {
+    const Damage hugeJpeg = jpegClaiming(16384, 16384);
+    const Damage hugePng = {"a 1 MB PNG of 16384 x 16384 RGBA", [](const fs::path& path) {
+                                writePng(path, 16384, 16384, 6, zlibOfZeros(16384, 1 + 16384 * 4));
+                            }};
+    const Damage inflating = {"a PNG of 1 x 1 whose pixel stream inflates to 1 GB", [](const fs::path& path) {
+                                  writePng(path, 1, 1, 2, zlibOfZeros(16384, 65536));
+                              }};
+    const Damage tinyEm = {"a font of 16 units to the em",
+                           [](const fs::path& path) { setFontField(path, "head", 18, 16); }};
+    const Damage slowWave = {"a 1 MB WAV at 1 Hz",
+                             [](const fs::path& path) { writeOneHertzWave(path, 1 << 20); }};
+    const Damage sparseObj = {"a 90 MB OBJ", [](const fs::path& path) {
+                                  writeBytes(path, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+                                  fs::resize_file(path, 90 << 20);
+                              }};
+    const Damage manyFaces = {"an OBJ of 100001 faces", [](const fs::path& path) {
+                                  std::string faces = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+                                  for (int i = 0; i < 100001; ++i) {
+                                      faces += "f 1 2 3\n";
+                                  }
+                                  writeBytes(path, faces);
+                              }};
+    const std::string crate = "models/box/crate.png";
+    const std::string grass = "textures/terrain/grass.jpg";
+    const std::string boat = "models/boat2/boat.obj";
+    const auto textureRefused = [](const std::string& file, const std::string& reason) {
+        return Outcome{1, {kWait}, {"Texture failed to load", readNamed(file, reason)}};
+    };
+    const std::string tooManyPixels =
+        "is 16384 x 16384 pixels, more than the largest allowed, 16777216 pixels";
+    const std::string model = "ERROR: Fehler beim Laden von ASSIMP Model : .+";
+    return {
+        {hugeJpeg.name, {{grass, hugeJpeg}}, textureRefused(grass, tooManyPixels)},
+        {hugePng.name, {{crate, hugePng}}, textureRefused(crate, tooManyPixels)},
+        {inflating.name,
+         {{crate, inflating}},
+         textureRefused(crate, "holds more pixel data than its 1 x 1 pixels need")},
+        // The game runs on without each of these, so they share one start.
+        {sparseObj.name + ", " + manyFaces.name + ", " + tinyEm.name + " and " + slowWave.name + " as music",
+         {{kObj, sparseObj}, {boat, manyFaces}, {kFont, tinyEm}, {kMusic, slowWave}},
+         {0,
+          {model, readNamed(kObj, "is 94371840 bytes, more than the largest allowed, 33554432 bytes"), model,
+           readNamed(boat, "has 100001 faces, more than the largest allowed, 100000 faces"),
+           readNamed(kMusic, "plays longer than the longest allowed, 600 seconds"),
+           "ERROR::FREETYPE: Failed to load Glyph",
+           readNamed(kFont, "has \\d+ glyphs larger than the largest allowed, 256 x 256 pixels")},
+          {}}},
+    };
+}
+
+} // namespace
+
+// Files a few megabytes or less on disk that would decode into gigabytes: each is refused, or
+// decoded only as far as its bound, and the game holds its memory and its time to a first
+// frame (or to the refusal).
+TEST(MemoryBound, OversizedFilesAreRefusedOrBoundedUnderALimitedAddressSpace) {
+    for (const BoundCase& bound : boundCases()) {
+        SCOPED_TRACE(bound.name);
+        const RuntimeCopy copy;
+        for (const Damaged& one : bound.damaged) {
+            one.damage.apply(copy.root() / one.file);
+        }
+        GameRun run;
+        run.addressSpaceBytes = kSanitized ? 0 : kAddressSpace;
+        const auto start = std::chrono::steady_clock::now();
+        const ProcessResult result = runGame(copy.root(), run);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::cout << bound.name << ": " << result.peakResidentKilobytes / 1024 << " MB resident at most, "
+                  << seconds << " s" << std::endl;
+        expectOutcome(result, bound.expected);
+        EXPECT_LT(result.peakResidentKilobytes, kLargestResidentKilobytes);
+        if (!kSanitized) {
+            EXPECT_LT(seconds, kFirstFrameSeconds);
+        }
+    }
 }

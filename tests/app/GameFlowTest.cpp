@@ -69,15 +69,19 @@ protected:
     std::vector<unsigned char> pictureOf(const std::vector<HudLine>& lines) {
         return picture([&] {
             for (const HudLine& line : lines) {
-                game.text->renderText(line.text, line.x, line.y, line.scale, line.colour);
+                drawHudLine(line);
             }
         });
     }
 
+    // The end messages' places at 1280 x 720, scaled to the test's window.
     float middle() const { return static_cast<float>(game.screenHeight / 2); }
-    HudLine wonLine() const { return {"You've Won!!!", 100.0f, middle(), 3.0f, kGreen}; }
-    HudLine lostLine() const { return {"You've Lost!!! ", 100.0f, middle(), 2.0f, kRed}; }
-    HudLine reasonLine(const char* reason) const { return {reason, 100.0f, middle() - 50.0f, 1.0f, kRed}; }
+    float u() const { return layoutScale(game.screenWidth, game.screenHeight); }
+    HudLine wonLine() const { return {"You've Won!!!", 100.0f * u(), middle(), 3.0f * u(), kGreen}; }
+    HudLine lostLine() const { return {"You've Lost!!! ", 100.0f * u(), middle(), 2.0f * u(), kRed}; }
+    HudLine reasonLine(const char* reason) const {
+        return {reason, 100.0f * u(), middle() - 50.0f * u(), 1.0f * u(), kRed};
+    }
     std::vector<HudLine> detectedLines() const {
         return {lostLine(), reasonLine("You've been detected by an eye!")};
     }
@@ -253,7 +257,7 @@ TEST_F(GameFlowTest, InCheatModeTheEyesIgnoreThePlayerAndTheConeFlagKeepsItsValu
 
 // The eye moved away after its last test had found the player hiding in its cone: the cone
 // flag keeps that finding, so the first step after hiding catches the player although no eye
-// sees it now. That game ends like a detection.
+// sees it now. That game ends like a detection, with that eye's red cone and the alarm.
 TEST_F(GameFlowTest, APlayerCaughtWithoutAnEyesTestLosesAndTheGameRestarts) {
     Eye* eye = hangEyeAbove(playerPosition());
     mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
@@ -270,8 +274,9 @@ TEST_F(GameFlowTest, APlayerCaughtWithoutAnEyesTestLosesAndTheGameRestarts) {
     press(GLFW_KEY_F10);
     release(GLFW_KEY_F10);
     ASSERT_TRUE(game.player->caught);
-    EXPECT_FALSE(game.detected);
-    EXPECT_EQ(sirens(), 0);
+    EXPECT_TRUE(game.detected);
+    EXPECT_EQ(sirens(), 1);
+    EXPECT_EQ(eye->getLight().diffuse, kRed) << "the eye that watched the crate caught it";
     EXPECT_GE(game.endTime, getClock()) << "the game is lost in this step";
     EXPECT_LE(game.endTime, afterStep);
     expectEndScreen(detectedLines());
@@ -285,6 +290,121 @@ TEST_F(GameFlowTest, APlayerCaughtWithoutAnEyesTestLosesAndTheGameRestarts) {
     press(GLFW_KEY_W);
     stepFrame();
     EXPECT_GT(glm::distance(playerPosition(), start), 0.1f) << "the new player walks";
+}
+
+// However the crate gives itself away to an eye, that eye's cone turns red and stays red until
+// the next game, and the alarm sounds once.
+TEST_F(GameFlowTest, EveryLossToAnEyeShowsTheRedConeAndSoundsTheAlarmOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(Eye&)> loseTo;
+    };
+    const auto window = [] { return game.window->handle; };
+    // Hidden in the cone at a test; then the cone moves on and the crate comes out.
+    const auto hideWhileTheConeMovesOn = [&](Eye& eye) {
+        mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+        stepFrame();
+        eye.translate(glm::vec3(100.0f, 0.0f, 0.0f), 1.0f);
+        mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+    };
+    const Case cases[] = {
+        {"standing in the cone", [this](Eye&) { stepFrame(); }},
+        {"walking out of hiding after the cone moved on",
+         [&](Eye& eye) {
+             hideWhileTheConeMovesOn(eye);
+             press(GLFW_KEY_W);
+             stepFrame();
+             release(GLFW_KEY_W);
+         }},
+        {"turning out of hiding after the cone moved on",
+         [&](Eye& eye) {
+             hideWhileTheConeMovesOn(eye);
+             driver->moveCursor(400.0, 300.0);
+             driver->moveCursor(450.0, 300.0);
+             stepFrame();
+         }},
+        {"jumping, then hiding in the air as the cone comes",
+         [&](Eye& eye) {
+             eye.translate(glm::vec3(100.0f, 0.0f, 0.0f), 1.0f);
+             press(GLFW_KEY_SPACE);
+             stepFrame();
+             release(GLFW_KEY_SPACE);
+             mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+             eye.translate(glm::vec3(-100.0f, 0.0f, 0.0f), 1.0f);
+             stepFrame(); // the test finds the hiding crate in the cone
+             stepFrame(); // still in the air under the cone: given away
+             mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+         }},
+    };
+    int alarms = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartGame();
+        for (Eye* eye : game.eyes) {
+            delete eye;
+        }
+        game.eyes.clear();
+        Eye* eye = hangEyeAbove(playerPosition());
+        Eye* other = hangEyeAbove(playerPosition() + glm::vec3(60.0f, 0.0f, 0.0f));
+        c.loseTo(*eye);
+        stepFrame();
+        EXPECT_TRUE(game.player->caught);
+        EXPECT_TRUE(game.detected);
+        EXPECT_EQ(sirens(), ++alarms) << "one alarm for the game";
+        EXPECT_EQ(eye->getLight().diffuse, kRed);
+        EXPECT_EQ(other->getLight().diffuse, kWhite);
+        eye->translate(glm::vec3(0.0f, 0.0f, 300.0f), 1.0f);
+        stepFrame();
+        EXPECT_EQ(eye->getLight().diffuse, kRed) << "red until the next game, wherever the cone points";
+        EXPECT_EQ(sirens(), alarms);
+        expectEndScreen(detectedLines());
+    }
+    restartGame();
+    checkEyes();
+    EXPECT_EQ(game.eyes.front()->getLight().diffuse, kWhite) << "the next game starts with white cones";
+}
+
+// The relaxed game: an eye that sees the crate turns its cone amber and catches the crate only
+// if it still sees it, not hiding, three quarters of a second later. Hiding in time, or
+// leaving the cone, starts the count again.
+TEST_F(GameFlowTest, InTheRelaxedGameAnEyeWarnsBeforeItCatches) {
+    game.difficulty = Difficulty::Relaxed;
+    Eye* eye = hangEyeAbove(playerPosition());
+    const double frame = 1.0 / 30.0;
+    driver->stepHeadless(1, frame);
+    const glm::vec3 kAmber(1.0f, 0.55f, 0.0f);
+    EXPECT_EQ(eye->getLight().diffuse, kAmber);
+    EXPECT_FALSE(game.player->caught);
+
+    // Walking inside the cone within the warning gives nothing away.
+    press(GLFW_KEY_W);
+    driver->stepHeadless(5, frame);
+    release(GLFW_KEY_W);
+    EXPECT_FALSE(game.player->caught);
+    EXPECT_EQ(sirens(), 0);
+
+    // Hidden for a while under the cone, then out again: a fresh three quarters of a second.
+    mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+    driver->stepHeadless(30, frame);
+    EXPECT_FALSE(game.player->inCone) << "a hiding crate is not watched";
+    mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+    press(GLFW_KEY_W);
+    driver->stepHeadless(1, frame);
+    release(GLFW_KEY_W);
+    EXPECT_FALSE(game.player->caught) << "stepping out of hiding under the cone is not caught at once";
+    driver->stepHeadless(20, frame);
+    EXPECT_FALSE(game.player->caught) << "0.7 s seen";
+    EXPECT_EQ(eye->getLight().diffuse, kAmber);
+    driver->stepHeadless(2, frame);
+    EXPECT_TRUE(game.player->caught) << "0.77 s seen";
+    EXPECT_TRUE(game.detected);
+    EXPECT_EQ(eye->getLight().diffuse, kRed);
+    EXPECT_EQ(sirens(), 1);
+
+    game.difficulty = Difficulty::Normal;
+    restartGame();
+    driver->stepHeadless(1, frame);
+    EXPECT_TRUE(game.player->caught) << "the normal game catches the crate in the first frame";
 }
 
 // Cheat mode: the eyes ignore the player, also through a cone it hid in before the switch,
@@ -375,36 +495,42 @@ TEST_F(GameFlowTest, AWinnerSeenBeforeTheRestartShowsBothMessagesAndRestartsOnce
 }
 
 TEST_F(GameFlowTest, TheHudShowsEveryLineOfItsSwitchesInOrder) {
-    const float w = static_cast<float>(game.screenWidth);
-    const float h = static_cast<float>(game.screenHeight);
-    const char* const help[] = {
-        "Hi, seems you need some help...",
-        "CONTROLS:",
-        "ESC                  -> exit game",
-        "W,A,S,D           -> move",
-        "SPACE             -> jump",
-        "RMT                 -> hide, look around",
-        "Mouse Wheel  -> zoom in/out",
-        "F1                    -> Help",
-        "F2                    -> Frame Dependency ON/OFF",
-        "F3                    -> Wireframe ON/OFF",
-        "F4                    -> Texture Sampling LINEAR/NEAREST",
-        "F5                    -> MIPMAP Sampling LINEAR/NEAREST/OFF",
-        "F6                    -> Fps ON/OFF",
-        "F7                    -> Triangle Count ON/OFF",
-        "F8                    -> Frustum Culling ON/OFF",
-        "F9                    -> Transparency ON/OFF",
-        "F10                   -> Cheat ON/OFF",
-        "Your goal is to escape the island without being spottet by the eyes",
-        "hanging down the trees. If a light is looking in your direction you",
-        "have to hide to not be spotted.",
-        "To escape the island just find and collect the coins on the ground.",
-        "You can check the amount of collected coins (the amount of necessary",
-        "coins) in the right top corner of the screen.",
-        "If you've collected enough coins just walk to the boat on the beach,",
-        "it will appear if you've selected the coins.",
-        "If you have made it that far, congrats! You've won the game...",
-        "Arguments: width(int), height(int), title(string), fps(int), fullscreen(0/1)",
+    // The places of the lines at 1280 x 720, where they are what they always were; the help's
+    // rows run from the status message's line down, 13 pixels apart.
+    const float w = 1280.0f;
+    const float h = 720.0f;
+    const std::vector<std::pair<std::string, std::string>> help = {
+        {"", "Hi, seems you need some help..."},
+        {"", "CONTROLS:"},
+        {"ESC", "exit game"},
+        {"W, A, S, D", "move"},
+        {"SPACE", "jump"},
+        {"Right mouse button", "hold to hide and look around"},
+        {"Mouse wheel", "zoom in/out"},
+        {"P", "pause (also when the window loses focus)"},
+        {"M", "sound on/off"},
+        {"- / +", "volume down/up"},
+        {"F1", "help on/off"},
+        {"F11", "full screen/window"},
+        {"", "DEBUGGING:"},
+        {"F2", "Frame Dependency ON/OFF"},
+        {"F3", "Wireframe ON/OFF"},
+        {"F4", "Texture Sampling LINEAR/NEAREST"},
+        {"F5", "MipMap Sampling LINEAR/NEAREST/OFF"},
+        {"F6", "Fps ON/OFF"},
+        {"F7", "Triangle Count ON/OFF"},
+        {"F8", "Frustum Culling ON/OFF"},
+        {"F9", "Transparency ON/OFF"},
+        {"F10", "Cheat ON/OFF"},
+        {"", "Your goal is to escape the island without being spotted by the eyes"},
+        {"", "hanging from the trees. If a light is looking in your direction, you"},
+        {"", "have to hide so that you are not spotted."},
+        {"", "To escape the island, find and collect the coins on the ground. The"},
+        {"", "top right corner of the screen shows how many you have of the ten."},
+        {"", "Once you have collected all ten, walk to the boat on the beach: it"},
+        {"", "appears when you take the tenth coin."},
+        {"", "If you have made it that far, congrats! You've won the game..."},
+        {"", "Arguments: width(int), height(int), title(string), fps(int), fullscreen(0/1)"},
     };
 
     game.coinsCollected = 7;
@@ -419,24 +545,46 @@ TEST_F(GameFlowTest, TheHudShowsEveryLineOfItsSwitchesInOrder) {
     game.statusTime = static_cast<float>(getClock());
     game.statusDuration = 2.0f;
 
+    const int windowWidth = game.screenWidth;
+    const int windowHeight = game.screenHeight;
+    game.screenWidth = 1280;
+    game.screenHeight = 720;
+    const std::vector<HudLine> lines = hudLines(123456);
+    game.screenWidth = windowWidth;
+    game.screenHeight = windowHeight;
+
     std::vector<HudLine> expected = {{"7/10", w - 150.0f, h - 60.0f, 1.0f, kYellow}};
-    for (int i = 1; i <= 27; ++i) {
-        expected.push_back(
-            {help[i - 1], 10.0f, h - 72.0f - 13.0f * static_cast<float>(i - 1), 0.25f, kWhite});
+    size_t next = 1;
+    float actionColumn = 0.0f;
+    for (size_t row = 0; row < help.size(); ++row) {
+        SCOPED_TRACE(help[row].second);
+        const float y = h - 72.0f - 13.0f * static_cast<float>(row);
+        ASSERT_LT(next, lines.size());
+        if (!help[row].first.empty()) {
+            EXPECT_TRUE(sameLine(lines[next++], {help[row].first, 10.0f, y, 0.25f, kWhite}));
+            ASSERT_LT(next, lines.size());
+            // The actions form one column right of the widest key.
+            actionColumn = actionColumn == 0.0f ? lines[next].x : actionColumn;
+            EXPECT_TRUE(sameLine(lines[next++], {help[row].second, actionColumn, y, 0.25f, kWhite}));
+        } else {
+            EXPECT_TRUE(sameLine(lines[next++], {help[row].second, 10.0f, y, 0.25f, kWhite}));
+        }
     }
+    EXPECT_GT(lines[1].panel.opacity, 0.5f) << "the help lies on a dark panel";
+    EXPECT_GT(actionColumn, 10.0f + 0.25f * 48.0f * 8.0f) << "right of \"Right mouse button\"";
+    expected.insert(expected.end(), lines.begin() + 1, lines.begin() + static_cast<long>(next));
     expected.push_back({"Cheat: ON", 10.0f, h - 72.0f, 0.25f, kWhite});
     expected.push_back({"fps: 4.000000", 10.0f, h - 20.0f, 0.25f, kWhite});
     expected.push_back({"triangles: 123456", 10.0f, h - 33.0f, 0.25f, kWhite});
     expected.push_back({"objects drawn: 12", 10.0f, h - 46.0f, 0.25f, kWhite});
     expected.push_back({"objects total: 48", 10.0f, h - 59.0f, 0.25f, kWhite});
 
-    const std::vector<HudLine> lines = hudLines(123456);
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_TRUE(sameLine(lines[i], expected[i]))
             << "line " << i << ": \"" << lines[i].text << "\" at " << lines[i].x << ", " << lines[i].y;
     }
-    EXPECT_TRUE(picture([] { drawHud(123456); }) == pictureOf(expected)) << "drawHud draws its lines";
+    EXPECT_TRUE(picture([] { drawHud(123456); }) == pictureOf(hudLines(123456))) << "drawHud draws its lines";
 
     game.showHelp = game.showFps = game.showTriangles = game.frustumCulling = false;
     game.statusDuration = 0.0f;

@@ -4,6 +4,8 @@
 #include "app/Window.hpp"
 #include "render/Model.hpp"
 #include "render/Shader.hpp"
+#include "render/Terrain.hpp"
+#include "world/Eye.hpp"
 #include "world/Player.hpp"
 
 #include "tests/support/GameFixture.hpp"
@@ -13,6 +15,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,41 @@ protected:
     void tap(int key) {
         press(key);
         release(key);
+    }
+    void pressMouse(int button) { driver->pressMouse(button); }
+    void releaseMouse(int button) { driver->releaseMouse(button); }
+
+    // The island's eyes sweep at random; these tests need the crate left alone.
+    static void noEyes() {
+        for (Eye* eye : game.eyes) {
+            delete eye;
+        }
+        game.eyes.clear();
+    }
+
+    float groundUnderPlayer() const {
+        const glm::vec3 p = game.player->getPosition();
+        return game.terrain->heightAt(p.x, p.z);
+    }
+
+    // The crate drowns and the game starts again five seconds later, with the controls as they
+    // are held.
+    void restartAfterALoss() {
+        game.player->drowned = true;
+        for (int frame = 0; frame < 200 && game.player->hasDrowned(); ++frame) {
+            driver->stepHeadless(1, 1.0 / 30.0);
+        }
+        ASSERT_FALSE(game.player->hasDrowned()) << "a new game";
+    }
+
+    // Holds W for the time, in frames of a thirtieth of a second; the distance walked.
+    float walkFor(double seconds) {
+        const glm::vec3 start = game.player->getPosition();
+        press(GLFW_KEY_W);
+        driver->stepHeadless(static_cast<int>(std::lround(seconds * 30.0)), 1.0 / 30.0);
+        release(GLFW_KEY_W);
+        const glm::vec3 moved = game.player->getPosition() - start;
+        return glm::length(glm::vec2(moved.x, moved.z));
     }
 };
 
@@ -133,7 +171,7 @@ TEST_F(InputTest, TheWheelZoomsWithinTwoAndTwenty) {
     EXPECT_EQ(game.camera->distance, 20.0f);
 }
 
-TEST_F(InputTest, TheRightButtonTogglesHidingAndLookAroundOnPressAndRelease) {
+TEST_F(InputTest, HidingAndLookAroundFollowTheRightButton) {
     mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
     EXPECT_TRUE(game.player->hiding);
     EXPECT_TRUE(game.camera->lookAround);
@@ -152,8 +190,13 @@ TEST_F(InputTest, TheRightButtonTogglesHidingAndLookAroundOnPressAndRelease) {
     mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
     EXPECT_FALSE(game.player->hiding) << "other buttons do nothing";
 
-    // A release without its press (focus lost while held) inverts both.
+    // A release without its press (the press went to another window) leaves the crate walking,
+    // and a second press keeps it hiding.
     mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+    EXPECT_FALSE(game.player->hiding);
+    EXPECT_FALSE(game.camera->lookAround);
+    mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+    mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
     EXPECT_TRUE(game.player->hiding);
     EXPECT_TRUE(game.camera->lookAround);
 }
@@ -199,17 +242,94 @@ TEST_F(InputTest, F9SwitchesBlendingAndTheModelProgramsTransparency) {
     EXPECT_EQ(enabled, 1.0f);
 }
 
-TEST_F(InputTest, CheatSpeedIsResetByANewPlayerButTheSwitchStays) {
+// The right button held through the end of a game and its restart: the new crate hides, and
+// walks once the button is let go. Cheat mode's speed comes with the switch into the new game.
+TEST_F(InputTest, HeldControlsCarryOverIntoTheNextGame) {
+    noEyes();
+    stepFrame();
+    pressMouse(GLFW_MOUSE_BUTTON_RIGHT);
+    restartAfterALoss();
+    EXPECT_TRUE(game.player->hiding);
+    EXPECT_TRUE(game.camera->lookAround);
+    EXPECT_EQ(walkFor(1.0), 0.0f) << "the new crate hides while the button is held";
+    releaseMouse(GLFW_MOUSE_BUTTON_RIGHT);
+    EXPECT_FALSE(game.player->hiding);
+    EXPECT_NEAR(walkFor(1.0), 12.0f, 1e-3f) << "and walks once it is let go";
+
     tap(GLFW_KEY_F10);
     EXPECT_EQ(game.playerSpeed, 20.0f);
-    delete game.player;
-    game.player = new Player(glm::vec3(0.0f), glm::vec3(1.0f), 0.0f, -139.0f);
-    game.camera->player = game.player;
+    restartAfterALoss();
+    EXPECT_TRUE(game.cheat) << "switches outlive a game";
+    EXPECT_EQ(game.playerSpeed, 20.0f);
+    EXPECT_FALSE(game.player->hiding);
+    EXPECT_NEAR(walkFor(1.0), 20.0f, 1e-3f);
+    tap(GLFW_KEY_F10);
     EXPECT_EQ(game.playerSpeed, 12.0f);
-    EXPECT_TRUE(game.cheat);
-    tap(GLFW_KEY_F10);
-    tap(GLFW_KEY_F10);
-    EXPECT_EQ(game.playerSpeed, 20.0f);
+}
+
+// At two frames a second: a press is taken from the key event, and a move lasts as long as its
+// key was held within the frame's step.
+TEST_F(InputTest, PressesShorterThanAFrameCount) {
+    noEyes();
+    const double frame = 0.5;
+    driver->stepHeadless(2, frame);
+    const auto at = [&](double offset) { setClock(getClock() + offset); };
+
+    // Five quick taps of SPACE within one frame: the crate jumps.
+    for (int i = 0; i < 5; ++i) {
+        at(0.04);
+        press(GLFW_KEY_SPACE);
+        at(0.04);
+        release(GLFW_KEY_SPACE);
+    }
+    driver->stepHeadless(1, 0.1);
+    EXPECT_TRUE(game.player->airborne) << "a tap within the frame jumps";
+    EXPECT_GT(game.player->getPosition().y, groundUnderPlayer() + 1.0f);
+    driver->stepHeadless(3, frame);
+    ASSERT_FALSE(game.player->airborne);
+
+    // A tap of SPACE in each of five frames, each after landing: five jumps.
+    int jumps = 0;
+    for (int i = 0; i < 5; ++i) {
+        at(0.2);
+        tap(GLFW_KEY_SPACE);
+        driver->stepHeadless(1, 0.3);
+        jumps += game.player->airborne ? 1 : 0;
+        driver->stepHeadless(3, frame);
+    }
+    EXPECT_EQ(jumps, 5);
+
+    struct Case {
+        const char* name;
+        double pressAt;   // seconds into the frame
+        double releaseAt; // may lie in the next frame
+        float expected;   // units walked over two frames
+    };
+    const Case cases[] = {
+        {"0.1 s within a frame", 0.2, 0.3, 1.2f},
+        {"0.1 s across the end of a frame", 0.45, 0.55, 1.2f},
+        {"a whole frame", 0.0, 0.5, 6.0f},
+        {"pressed and released at one moment: half the frame", 0.25, 0.25, 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const glm::vec3 start = game.player->getPosition();
+        const double frameStart = getClock();
+        const auto stepTo = [&](double offset) { driver->stepHeadless(1, frameStart + offset - getClock()); };
+        setClock(frameStart + c.pressAt);
+        press(GLFW_KEY_W);
+        if (c.releaseAt > frame) {
+            stepTo(frame);
+        }
+        setClock(frameStart + c.releaseAt);
+        release(GLFW_KEY_W);
+        if (c.releaseAt <= frame) {
+            stepTo(frame);
+        }
+        stepTo(2.0 * frame);
+        const glm::vec3 moved = game.player->getPosition() - start;
+        EXPECT_NEAR(glm::length(glm::vec2(moved.x, moved.z)), c.expected, 1e-3f);
+    }
 }
 
 TEST_F(InputTest, HeldMovementKeysWalkThePlayerEachFrame) {

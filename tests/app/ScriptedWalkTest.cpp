@@ -2,6 +2,7 @@
 #include "app/Frame.hpp"
 #include "app/GameState.hpp"
 #include "render/Terrain.hpp"
+#include "world/Eye.hpp"
 #include "world/Player.hpp"
 
 #include "tests/support/GameFixture.hpp"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -55,7 +58,7 @@ TEST_F(ScriptedWalkTest, ThePlayerWalksJumpsAndLandsWithoutSinkingIntoTheGround)
     release(GLFW_KEY_W);
     EXPECT_FALSE(player.airborne) << "the player lands";
     EXPECT_GT(highest, 1.5f);
-    EXPECT_LT(highest, 3.2f) << "about 2.25 units, plus the jump's immediate lift at this coarse step";
+    EXPECT_LT(highest, 3.2f) << "2.375 units above the take-off, over ground that falls away a little";
     EXPECT_NEAR(player.getPosition().y, groundUnder(player), 1e-4f);
     EXPECT_FALSE(player.hasDrowned());
 
@@ -90,4 +93,77 @@ TEST_F(ScriptedWalkTest, StalledFramesWithForwardHeldEndInTheSeaNotOffTheMap) {
     EXPECT_TRUE(player->hasDrowned());
     EXPECT_LT(std::fabs(before.x), 300.0f);
     EXPECT_LT(std::fabs(before.z), 300.0f) << "the player sank inside the map";
+}
+
+// The first stretch of the island, row by row from the south, where the ground stays level for
+// a jump's length northwards: there the length of a jump is its time in the air at walking
+// speed.
+glm::vec3 levelGroundForAJump() {
+    for (float z = -200.0f; z < 200.0f; z += 1.0f) {
+        for (float x = -220.0f; x < 220.0f; x += 1.0f) {
+            const float h = game.terrain->heightAt(x, z);
+            bool level = h > -1.5f;
+            for (float ahead = 0.0f; level && ahead <= 12.0f; ahead += 0.1f) {
+                level = std::fabs(game.terrain->heightAt(x, z + ahead) - h) < 1e-4f;
+            }
+            if (level) {
+                return {x, h, z};
+            }
+        }
+    }
+    return glm::vec3(0.0f);
+}
+
+// A jump rises as high and carries as far at any frame rate: as a jump at 60 frames per second
+// did when each frame added its own lift (2.375 units up and 37 frames, 0.617 s, in the air:
+// 7.4 units at walking speed over level ground), to within four per cent from 5 to 240 frames
+// per second.
+TEST_F(ScriptedWalkTest, AJumpRisesAsHighAndCarriesAsFarAtEveryFrameRate) {
+    Player& player = *game.player;
+    for (Eye* eye : game.eyes) {
+        delete eye;
+    }
+    game.eyes.clear();
+    const glm::vec3 takeOff = levelGroundForAJump();
+    ASSERT_NE(takeOff, glm::vec3(0.0f)) << "no level ground on the island";
+    const auto standThere = [&](double frame) {
+        player.setPosition(takeOff);
+        player.setRotation(glm::vec3(0.0f)); // facing +z
+        driver->stepHeadless(static_cast<int>(std::lround(0.5 / frame)), frame);
+    };
+    for (const int fps : {5, 10, 15, 20, 30, 60, 120, 144, 240}) {
+        SCOPED_TRACE(std::to_string(fps) + " frames per second");
+        const double frame = 1.0 / fps;
+
+        standThere(frame);
+        press(GLFW_KEY_SPACE);
+        driver->stepHeadless(1, frame);
+        release(GLFW_KEY_SPACE);
+        float highest = player.getPosition().y;
+        int frames = 1;
+        while (player.airborne && frames < 10 * fps) {
+            driver->stepHeadless(1, frame);
+            highest = std::fmax(highest, player.getPosition().y);
+            ++frames;
+        }
+        const double inTheAir = frames * frame;
+
+        standThere(frame);
+        press(GLFW_KEY_W);
+        press(GLFW_KEY_SPACE);
+        driver->stepHeadless(1, frame);
+        release(GLFW_KEY_SPACE);
+        while (player.airborne) {
+            driver->stepHeadless(1, frame);
+        }
+        release(GLFW_KEY_W);
+        const glm::vec3 landed = player.getPosition();
+        const float length = glm::length(glm::vec2(landed.x - takeOff.x, landed.z - takeOff.z));
+
+        std::printf("%3d fps: rises %.3f, %.3f s in the air, carries %.2f\n", fps, highest - takeOff.y,
+                    inTheAir, length);
+        EXPECT_NEAR(highest - takeOff.y, 2.375f, 0.04f * 2.375f);
+        EXPECT_NEAR(inTheAir, 0.617, 0.04 * 0.617);
+        EXPECT_NEAR(length, 7.4f, 0.04f * 7.4f);
+    }
 }

@@ -50,6 +50,6 @@ LauncherRun runLauncher(const std::string& launcher, const std::vector<std::stri
 }
 
 const std::vector<std::string>& runtimeFolders() {
-    static const std::vector<std::string> folders{"shader", "models", "textures", "fonts", "sounds"};
+    static const std::vector<std::string> folders{"shader", "models", "textures", "fonts", "sounds", "icons"};
     return folders;
 }

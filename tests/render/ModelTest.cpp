@@ -304,9 +304,8 @@ TEST(Model, AMissingFileIsReportedAndLeavesAnEmptyModel) {
     const std::string prefix = "ERROR: Fehler beim Laden von ASSIMP Model : ";
     ASSERT_EQ(out.rfind(prefix, 0), 0u) << out;
     EXPECT_GT(out.size(), prefix.size() + 1) << "the importer's reason follows";
-    EXPECT_NE(out.find("nothing-here.obj"), std::string::npos) << out;
-    EXPECT_EQ(out.back(), '\n');
-    EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line";
+    const size_t firstEnd = out.find('\n');
+    EXPECT_EQ(out.substr(firstEnd + 1), path + " could not be imported\n") << "a second line names the file";
     EXPECT_TRUE(model.meshes.empty());
     EXPECT_EQ(model.triangleCount(), 0u);
 

@@ -92,6 +92,7 @@ TEST_F(ScenePassesTest, WireFrameSubmitsTheSameTriangleCount) {
     expected += static_cast<unsigned int>(game.grass.size()) * game.modelGrass->triangleCount();
     expected += static_cast<unsigned int>(game.eyes.size()) * game.modelEyeball->triangleCount();
     expected += 3 * 30; // the platforms' discs
+    expected += 3 * 30; // the waiting places' marks at the lift shore and the two ferry landings
     expected += 12;     // the sky's cube
     EXPECT_EQ(filled, expected);
 }

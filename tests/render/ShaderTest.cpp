@@ -48,12 +48,18 @@ TEST(Shader, ValidFilesLinkSilently) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
-TEST(Shader, MissingVertexFileIsReportedByTheDriverNotAsAReadError) {
+TEST(Shader, AMissingVertexFileIsNamedAndItsEmptyStageFails) {
     GlContext context;
     TempDir dir;
     const std::string fragment = dir.write("okFrag.txt", kFragment);
-    const std::string out = buildCapturingStdout(dir.file("missingVert.txt"), fragment);
-    EXPECT_EQ(out.find("ERROR::SHADER::File could not benn read sucessfully!"), std::string::npos);
+    const std::string missing = dir.file("missingVert.txt");
+    const std::string out = buildCapturingStdout(missing, fragment);
+    EXPECT_EQ(out.rfind("ERROR::SHADER::File could not benn read sucessfully!\n" + missing +
+                            " cannot be read: No such file or directory\n",
+                        0),
+              0u)
+        << out;
+    EXPECT_NE(out.find(missing + " did not compile\n"), std::string::npos) << out;
     const bool vertexOrLink = out.find("ERROR::SHADER::VERTEX::Compilation failed\n") != std::string::npos ||
                               out.find("ERROR::SHADER::PROGRAM::Linking failed\n") != std::string::npos;
     EXPECT_TRUE(vertexOrLink) << out;

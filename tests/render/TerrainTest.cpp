@@ -4,6 +4,7 @@
 #include "render/Shader.hpp"
 #include "render/ViewVolume.hpp"
 
+#include "tests/support/ExpectNear.hpp"
 #include "tests/support/GlContext.hpp"
 #include "tests/support/GlQueries.hpp"
 #include "tests/support/TempDir.hpp"
@@ -104,30 +105,55 @@ TEST(Terrain, BuildsTheGridFromTheRedChannel) {
     EXPECT_EQ(terrain.getPosition(), glm::vec3(-300.0f, 0.0f, -300.0f));
 }
 
-TEST(Terrain, MapsThatAreNotSquareUseTheirWidth) {
+// A map of any shape covers the whole ground: a vertex for each of its pixels, the columns
+// spread over x and the rows over z, none left out and none made up.
+TEST(Terrain, MapsThatAreNotSquareCoverTheWholeGround) {
     GlContext context;
     TempDir dir;
     {
-        // Taller than wide: the grid takes the first two rows; the third still lies in the
-        // image and shapes the last row's normals.
-        Terrain tall(writeTerrainFiles(dir.file("tall"), 2, 4, {10, 20, 30, 40, 250, 250, 250, 250}));
+        Terrain tall(writeTerrainFiles(dir.file("tall"), 2, 4, {10, 20, 30, 40, 50, 60, 250, 250}));
         ASSERT_EQ(tall.getGridSize(), 2);
-        ASSERT_EQ(tall.getVertices().size(), 4u);
-        EXPECT_EQ(tall.getIndices().size(), 6u);
-        EXPECT_EQ(tall.getVertices()[3].position.y, heightOfRed(40));
+        ASSERT_EQ(tall.getGridRows(), 4);
+        ASSERT_EQ(tall.getVertices().size(), 8u);
+        EXPECT_EQ(tall.getIndices().size(), 18u);
+        expectNear(tall.getVertices()[5].position, glm::vec3(600.0f, heightOfRed(60), 400.0f), 1e-3f);
+        EXPECT_EQ(tall.getVertices()[7].texCoords, glm::vec2(1.0f, 1.0f));
         EXPECT_EQ(tall.getVertices()[3].normal,
-                  glm::normalize(glm::vec3(heightOfRed(30), 2.0f, heightOfRed(20) - heightOfRed(250))));
+                  glm::normalize(glm::vec3(heightOfRed(30), 2.0f, heightOfRed(20) - heightOfRed(60))));
+        EXPECT_NEAR(tall.heightAt(299.999f, 100.0f), heightOfRed(60), 1e-2f)
+            << "the far end of the third row";
+        EXPECT_NEAR(tall.heightAt(-300.0f, 299.0f), heightOfRed(250), 0.1f) << "the last row is there";
     }
     {
-        // Wider than tall: the rows below the image lie at height 0.
-        Terrain wide(writeTerrainFiles(dir.file("wide"), 3, 1, {0, 255, 0}));
+        Terrain wide(writeTerrainFiles(dir.file("wide"), 3, 2, {0, 255, 0, 100, 100, 100}));
         ASSERT_EQ(wide.getGridSize(), 3);
-        ASSERT_EQ(wide.getVertices().size(), 9u);
-        EXPECT_EQ(wide.getVertices()[1].position.y, 5.0f);
-        for (size_t i = 3; i < 9; ++i) {
-            EXPECT_EQ(wide.getVertices()[i].position.y, 0.0f) << "vertex " << i;
-        }
-        EXPECT_EQ(wide.getVertices()[4].normal, glm::normalize(glm::vec3(0.0f, 2.0f, 5.0f)));
+        ASSERT_EQ(wide.getGridRows(), 2);
+        ASSERT_EQ(wide.getVertices().size(), 6u);
+        EXPECT_EQ(wide.getIndices().size(), 12u);
+        EXPECT_EQ(wide.getVertices()[1].position, glm::vec3(300.0f, 5.0f, 0.0f));
+        EXPECT_EQ(wide.getVertices()[4].position, glm::vec3(300.0f, heightOfRed(100), 600.0f));
+        EXPECT_NEAR(wide.heightAt(0.0f, 300.0f - 1e-3f), heightOfRed(100), 1e-3f)
+            << "no flat rows beyond the image";
+    }
+}
+
+// Fewer than two pixels on a side makes no cell of ground at all.
+TEST(Terrain, AMapThinnerThanTwoPixelsEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1, 1}, {1, 5}, {5, 1}}) {
+        const std::string folder = dir.file(std::to_string(width) + "x" + std::to_string(height));
+        const TerrainFiles files =
+            writeTerrainFiles(folder, width, height, std::vector<int>(width * height, 9));
+        EXPECT_EXIT(
+            {
+                std::fclose(stdin);
+                GlContext context;
+                Terrain terrain(files);
+            },
+            ::testing::ExitedWithCode(1),
+            "^Texture failed to load\n.*heightmapNew.png is " + std::to_string(width) + " x " +
+                std::to_string(height) + " pixels, less than the smallest height map, 2 x 2\n$");
     }
 }
 
@@ -220,47 +246,62 @@ TEST(Terrain, ChunksHoldEveryCellOnceAndAPassDrawsOnlyThoseItCanSee) {
     game = GameState{};
     Shader shader("../shader/terrainVert.txt", "../shader/terrainFrag.txt");
     game.shaderTerrain = &shader;
-    constexpr int n = 20; // 19 cells a side: chunks of 8, 8 and 3
-    std::vector<int> reds;
-    for (int i = 0; i < n * n; ++i) {
-        reds.push_back((i * 37) % 256);
-    }
-    Terrain terrain(writeTerrainFiles(dir.path, n, n, reds));
+    // 19 cells a side make chunks of 8, 8 and 3; a map that is not square chunks each side alone.
+    struct Shape {
+        int columns;
+        int rows;
+        size_t chunks;
+    };
+    for (const Shape shape : {Shape{20, 20, 9}, Shape{20, 11, 6}, Shape{5, 20, 3}}) {
+        SCOPED_TRACE(std::to_string(shape.columns) + " x " + std::to_string(shape.rows));
+        const int w = shape.columns;
+        const int h = shape.rows;
+        const unsigned cells = static_cast<unsigned>((w - 1) * (h - 1));
+        std::vector<int> reds;
+        for (int i = 0; i < w * h; ++i) {
+            reds.push_back((i * 37) % 256);
+        }
+        game.savings.terrainChunks = true;
+        Terrain terrain(writeTerrainFiles(dir.file(std::to_string(w) + "x" + std::to_string(h)), w, h, reds));
 
-    const std::vector<unsigned int>& given = terrain.getIndices();
-    const std::vector<unsigned int>& drawn = terrain.getChunkIndices();
-    ASSERT_EQ(terrain.getChunks().size(), 9u);
-    ASSERT_EQ(drawn.size(), given.size());
-    std::vector<int> seen(static_cast<size_t>((n - 1) * (n - 1)), 0);
-    for (const Terrain::Chunk& chunk : terrain.getChunks()) {
-        ASSERT_EQ(chunk.indexCount % 6, 0u);
-        for (size_t i = chunk.firstIndex; i < chunk.firstIndex + chunk.indexCount; i += 6) {
-            const unsigned int corner = drawn[i];
-            const size_t cell = (corner / n) * (n - 1) + corner % n;
-            ++seen[cell];
-            EXPECT_TRUE(std::equal(drawn.begin() + static_cast<long>(i),
-                                   drawn.begin() + static_cast<long>(i) + 6,
-                                   given.begin() + static_cast<long>(cell * 6)))
-                << "cell " << cell;
-            for (size_t k = i; k < i + 6; ++k) {
-                const glm::vec3 world = terrain.getVertices()[drawn[k]].position + terrain.getPosition();
-                EXPECT_TRUE(glm::all(glm::greaterThanEqual(world, chunk.low)) &&
-                            glm::all(glm::lessThanEqual(world, chunk.high)))
-                    << "vertex " << drawn[k];
+        const std::vector<unsigned int>& given = terrain.getIndices();
+        const std::vector<unsigned int>& drawn = terrain.getChunkIndices();
+        ASSERT_EQ(terrain.getChunks().size(), shape.chunks);
+        ASSERT_EQ(drawn.size(), given.size());
+        std::vector<int> seen(cells, 0);
+        for (const Terrain::Chunk& chunk : terrain.getChunks()) {
+            ASSERT_EQ(chunk.indexCount % 6, 0u);
+            for (size_t i = chunk.firstIndex; i < chunk.firstIndex + chunk.indexCount; i += 6) {
+                const unsigned int corner = drawn[i];
+                const size_t cell = (corner / w) * (w - 1) + corner % w;
+                ASSERT_LT(cell, seen.size());
+                ++seen[cell];
+                EXPECT_TRUE(std::equal(drawn.begin() + static_cast<long>(i),
+                                       drawn.begin() + static_cast<long>(i) + 6,
+                                       given.begin() + static_cast<long>(cell * 6)))
+                    << "cell " << cell;
+                for (size_t k = i; k < i + 6; ++k) {
+                    const glm::vec3 world = terrain.getVertices()[drawn[k]].position + terrain.getPosition();
+                    EXPECT_TRUE(glm::all(glm::greaterThanEqual(world, chunk.low)) &&
+                                glm::all(glm::lessThanEqual(world, chunk.high)))
+                        << "vertex " << drawn[k];
+                }
             }
         }
-    }
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(seen.size()));
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(seen.size()));
 
-    // Looking straight down on the corner at (-300, -300): only the first chunk is seen.
-    const glm::vec3 corner(-290.0f, 0.0f, -290.0f);
-    const ViewVolume onTheCorner(glm::ortho(-5.0f, 5.0f, -5.0f, 5.0f, 1.0f, 100.0f) *
-                                 glm::lookAt(corner + glm::vec3(0, 50, 0), corner, glm::vec3(0, 0, -1)));
-    EXPECT_EQ(terrain.draw(shader, onTheCorner), 2u * 8 * 8);
-    EXPECT_EQ(terrain.draw(shader, ViewVolume()), 2u * 19 * 19);
-    EXPECT_EQ(terrain.draw(shader), 2u * 19 * 19);
-    game.savings.terrainChunks = false;
-    EXPECT_EQ(terrain.draw(shader, onTheCorner), 2u * 19 * 19) << "without chunks the whole grid is drawn";
+        // Looking straight down on the corner at (-300, -300): only the first chunk is seen.
+        const glm::vec3 corner(-299.0f, 0.0f, -299.0f);
+        const ViewVolume onTheCorner(glm::ortho(-0.5f, 0.5f, -0.5f, 0.5f, 1.0f, 100.0f) *
+                                     glm::lookAt(corner + glm::vec3(0, 50, 0), corner, glm::vec3(0, 0, -1)));
+        const Terrain::Chunk& first = terrain.getChunks().front();
+        EXPECT_EQ(terrain.draw(shader, onTheCorner), first.indexCount / 3);
+        EXPECT_EQ(terrain.draw(shader, ViewVolume()), 2u * cells);
+        EXPECT_EQ(terrain.draw(shader), 2u * cells);
+
+        game.savings.terrainChunks = false;
+        EXPECT_EQ(terrain.draw(shader, onTheCorner), 2u * cells) << "without chunks the whole grid is drawn";
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     game = GameState{};
 }

@@ -143,6 +143,17 @@ TEST_F(Text2DTest, ScaleShrinksGlyphsAndThePenAdvance) {
     EXPECT_NEAR(two.right, one.right + advance, 1.0);
 }
 
+TEST_F(Text2DTest, AThinGlyphDrawnSmallStillShowsOnePixelWide) {
+    const Character& l = glyph('l');
+    // Narrower than a pixel at this scale, and placed wholly between two pixel centres.
+    const float scale = 0.5f / static_cast<float>(l.size.x);
+    const float pen = 20.6f - static_cast<float>(l.bearing.x) * scale;
+    const Box box = boxOf("l", pen, 40.0f, scale);
+    ASSERT_FALSE(box.empty()) << "the l vanished";
+    EXPECT_EQ(box.right - box.left, 1);
+    EXPECT_EQ(box.left, 20);
+}
+
 TEST_F(Text2DTest, DescendersHangBelowTheBaseline) {
     const Character& g = glyph('g');
     for (const float scale : {1.0f, 0.5f}) {
@@ -277,7 +288,9 @@ TEST(Text2DFont, AMissingFontIsReportedAndEveryTextDrawsNothing) {
     OffscreenTarget target(kWidth, kHeight);
     testing::internal::CaptureStdout();
     Text2D text(shader, kWidth, kHeight, "../fonts/missing.ttf");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR::FREETYPE: Failed to load the font\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ERROR::FREETYPE: Failed to load the font\n"
+              "../fonts/missing.ttf cannot be read: No such file or directory\n");
     EXPECT_TRUE(text.getGlyphs().empty());
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

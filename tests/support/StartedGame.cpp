@@ -1,6 +1,8 @@
 #include "tests/support/StartedGame.hpp"
 
 #include "app/GameState.hpp"
+#include "app/Pause.hpp"
+#include "app/Window.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,11 @@ void startGameThrough(StartupStep last, int width, int height) {
     game.fullscreen = false;
     game.windowTitle = "Umbra Crate test";
     initializeThrough(last);
+    // Test programs open windows side by side, and each new one takes the focus: only a test's
+    // own focus changes may pause its game.
+    if (game.window) {
+        followDesktopFocus(game.window->handle, false);
+    }
 }
 
 StartedGame::StartedGame(StartupStep last, int width, int height) {

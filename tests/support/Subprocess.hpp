@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct ProcessResult {
-    int exitCode = -1;     // exit status, or -1 when killed by a signal
-    bool timedOut = false; // still running at the deadline and killed
+    int exitCode = -1;              // exit status, or -1 when killed by a signal
+    bool timedOut = false;          // still running at the deadline and killed
+    long peakResidentKilobytes = 0; // the largest resident set the process had
     std::string out;
     std::string err;
 };
@@ -14,6 +16,8 @@ struct ProcessOptions {
     std::string workingDirectory;
     std::vector<std::string> unsetEnvironment; // names removed from the child's environment
     double timeoutSeconds = 30.0;
+    // The child's address space (RLIMIT_AS, as `ulimit -v`); 0 leaves it unlimited.
+    std::uint64_t addressSpaceBytes = 0;
     // Killing a process that is still alive at the deadline is what some tests want
     // (a game that keeps running); they read timedOut.
 };

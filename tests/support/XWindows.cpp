@@ -1,5 +1,8 @@
 #include "tests/support/XWindows.hpp"
 
+#include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -115,6 +118,40 @@ int XWindows::width(Window window) {
 int XWindows::height(Window window) {
     XWindowAttributes attributes;
     return XGetWindowAttributes(display, window, &attributes) ? attributes.height : 0;
+}
+
+std::pair<std::string, std::string> XWindows::windowClass(Window window) {
+    XClassHint hint{};
+    if (!XGetClassHint(display, window, &hint)) {
+        return {};
+    }
+    std::pair<std::string, std::string> names{hint.res_name ? hint.res_name : "",
+                                              hint.res_class ? hint.res_class : ""};
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return names;
+}
+
+std::vector<unsigned long> XWindows::cardinals(Window window, const std::string& property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property.c_str(), False), 0, 1 << 22, False,
+                           XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+        data && format == 32) {
+        // Xlib hands 32-bit items over as longs.
+        const unsigned long* words = reinterpret_cast<const unsigned long*>(data);
+        values.assign(words, words + items);
+    }
+    if (data)
+        XFree(data);
+    return values;
+}
+
+XWindows::Window x11WindowOf(GLFWwindow* window) {
+    return glfwGetX11Window(window);
 }
 
 void XWindows::pressKey(Window window, const std::string& keyName) {

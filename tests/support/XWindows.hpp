@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A client of the X server named by DISPLAY, for tests that watch the game's window from
 // outside the game's process and steer it the way a user or a window manager would. Events
@@ -30,6 +32,10 @@ public:
     std::string title(Window window);
     int width(Window window);
     int height(Window window);
+    // WM_CLASS: the instance name and the class, empty when the window has none.
+    std::pair<std::string, std::string> windowClass(Window window);
+    // A property of 32-bit numbers (_NET_WM_ICON and its kin); empty when there is none.
+    std::vector<unsigned long> cardinals(Window window, const std::string& property);
 
     // A press and a release of the key with that keysym name ("Escape", "F1", "w").
     void pressKey(Window window, const std::string& keyName);
@@ -39,6 +45,9 @@ public:
 private:
     struct _XDisplay* display = nullptr;
 };
+
+// The X window of a GLFW window of this process.
+XWindows::Window x11WindowOf(struct GLFWwindow* window);
 
 // The executable a running process was started from (/proc/<pid>/exe), or "" when unknown.
 std::string executableOf(int pid);

@@ -46,10 +46,11 @@ TEST(AssetImagesTest, EveryImageHasItsSizeAndChannels) {
         {"textures/terrain/heightmapNew.png", 256, 256, 3}, {"textures/terrain/blendmapNew.png", 512, 512, 3},
         {"textures/terrain/sand.jpg", 512, 512, 3},         {"textures/terrain/path.jpg", 512, 512, 3},
         {"textures/terrain/dirt.jpg", 512, 512, 3},         {"textures/terrain/grass.jpg", 512, 512, 3},
-        {"textures/water/DUDVMap.png", 512, 512, 3},        {"textures/water/normalMap.png", 512, 512, 3},
-        {"textures/skybox/right.png", 512, 512, 3},         {"textures/skybox/left.png", 512, 512, 3},
-        {"textures/skybox/top.png", 512, 512, 3},           {"textures/skybox/bottom.png", 512, 512, 3},
-        {"textures/skybox/back.png", 512, 512, 3},          {"textures/skybox/front.png", 512, 512, 3},
+        {"textures/terrain/waitingPlace.png", 512, 512, 3}, {"textures/water/DUDVMap.png", 512, 512, 3},
+        {"textures/water/normalMap.png", 512, 512, 3},      {"textures/skybox/right.png", 512, 512, 3},
+        {"textures/skybox/left.png", 512, 512, 3},          {"textures/skybox/top.png", 512, 512, 3},
+        {"textures/skybox/bottom.png", 512, 512, 3},        {"textures/skybox/back.png", 512, 512, 3},
+        {"textures/skybox/front.png", 512, 512, 3},
     };
     for (const Expected& e : images) {
         Decoded d = decode(e.path);

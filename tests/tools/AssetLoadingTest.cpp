@@ -11,10 +11,10 @@
 
 TEST(AssetLoadingTest, GroundWaterAndPlatformTexturesLoadAsRgb) {
     GlContext context;
-    for (const char* path :
-         {"../textures/terrain/sand.jpg", "../textures/terrain/path.jpg", "../textures/terrain/dirt.jpg",
-          "../textures/terrain/grass.jpg", "../textures/terrain/blendmapNew.png",
-          "../textures/water/DUDVMap.png", "../textures/water/normalMap.png"}) {
+    for (const char* path : {"../textures/terrain/sand.jpg", "../textures/terrain/path.jpg",
+                             "../textures/terrain/dirt.jpg", "../textures/terrain/grass.jpg",
+                             "../textures/terrain/blendmapNew.png", "../textures/terrain/waitingPlace.png",
+                             "../textures/water/DUDVMap.png", "../textures/water/normalMap.png"}) {
         GLuint texture = loadTexture(path);
         glBindTexture(GL_TEXTURE_2D, texture);
         EXPECT_EQ(boundLevelParameter(GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 512) << path;

@@ -1,4 +1,4 @@
-// Both sounds decode through SDL2_mixer (on the dummy audio driver: no sound card needed)
+// Every sound decodes through SDL2_mixer (on the dummy audio driver: no sound card needed)
 // to their intended lengths; the music loops without a click and the siren fades in and out.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -90,4 +90,14 @@ TEST_F(AssetSoundsTest, TheSirenIsThreeSecondsWithShortFades) {
     EXPECT_GT(middle, 5000.0) << "the siren is too quiet";
     EXPECT_LT(rms(siren, 0, 44), 0.2 * middle) << "no fade-in";
     EXPECT_LT(rms(siren, frames - 220, 220), 0.2 * middle) << "no fade-out";
+}
+
+TEST_F(AssetSoundsTest, TheCoinsChimeIsShortAndDiesAwayWithinIt) {
+    std::vector<std::int16_t> chime = decode("coin.mp3");
+    ASSERT_FALSE(chime.empty());
+    const size_t frames = chime.size() / 2;
+    EXPECT_EQ(frames, 17640u) << "0.4 seconds";
+    const double first = rms(chime, 0, 4410);
+    EXPECT_GT(first, 3000.0) << "it rings at once";
+    EXPECT_LT(rms(chime, frames - 441, 441), 0.05 * first) << "and is gone by its end";
 }

@@ -1,6 +1,7 @@
 // The scripted player wins the real game through its keys, mouse button and cursor, with cheat
 // mode off, for several sweeps of the eyes (the sweep follows the clock), at 30 and at 10
-// frames per second, and after the program has run for hours.
+// frames per second, and after the program has run for hours; seeing the eyes a person's
+// reaction time late, it wins the relaxed game. The tool plays the same run from the same start.
 #include "tools/autoplay/AutoPlayer.hpp"
 
 #include "app/Frame.hpp"
@@ -12,9 +13,13 @@
 #include "world/Player.hpp"
 
 #include "tests/support/GameFixture.hpp"
+#include "tests/support/Subprocess.hpp"
+#include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <tuple>
 
@@ -88,6 +93,29 @@ INSTANTIATE_TEST_SUITE_P(EightSweeps, AutoPlayTimings,
                          ::testing::Combine(::testing::Values(30, 10),
                                             ::testing::Values(1.0, 4.6, 9.3, 15.8, 22.1, 31.7, 47.3, 88.8)));
 
+// A person sees the cones a reaction time late. In the relaxed game an eye's cone turns amber
+// before it catches the crate: a player 0.3 s late wins at every sweep, hiding less than 30
+// times.
+class RelaxedAutoPlayTimings : public AutoPlay,
+                               public ::testing::WithParamInterface<std::tuple<int, double>> {};
+
+TEST_P(RelaxedAutoPlayTimings, APlayerWithAThirdOfASecondsReactionWinsTheRelaxedGame) {
+    const auto [fps, start] = GetParam();
+    game.difficulty = Difficulty::Relaxed;
+    const double frame = 1.0 / fps;
+    idleUntil(start, frame);
+    AutoPlayer player(*driver, frame, false, PlayerSenses{0.3, 2.0f});
+    const PlayResult run = player.play(1500.0);
+    expectWinThenRestart(run);
+    EXPECT_LT(run.hides, 30);
+    std::printf("relaxed, reaction 0.3 s, start %.1f s, %d fps: won in %.1f s of game time, %d hides\n",
+                start, fps, run.gameTime, run.hides);
+}
+
+INSTANTIATE_TEST_SUITE_P(EightSweeps, RelaxedAutoPlayTimings,
+                         ::testing::Combine(::testing::Values(30, 10),
+                                            ::testing::Values(1.0, 4.6, 9.3, 15.8, 22.1, 31.7, 47.3, 88.8)));
+
 TEST_F(AutoPlay, TheScriptedPlayerWinsAfterTheProgramHasRunTwoAndNineHours) {
     struct Case {
         double hours;
@@ -124,4 +152,24 @@ TEST_F(AutoPlay, TheRealFrameAndTheHeadlessRunAgreeUpToTheFirstCoin) {
     EXPECT_EQ(runs[0].frames, runs[1].frames);
     EXPECT_NEAR(glm::distance(runs[0].coins[0].place, runs[1].coins[0].place), 0.0f, 0.05f);
     EXPECT_EQ(runs[0].hides, runs[1].hides);
+}
+
+// The tool owns the clock from the first frame and keeps the window system's pointer out: the
+// same start plays the same run, to the byte of its log.
+TEST(AutoPlayTool, TheSameStartGivesTheSameLog) {
+    TempDir dir;
+    std::string logs[2];
+    for (int run = 0; run < 2; ++run) {
+        const std::string log = dir.file("run" + std::to_string(run) + ".log");
+        const ProcessResult played = runProcess(
+            {UMBRA_AUTOPLAY, "320", "240", "--headless", "--fps", "10", "--start", "22.1", "--log", log},
+            {UMBRA_RUNTIME_ROOT "/bin", {}, 300.0});
+        ASSERT_EQ(played.exitCode, 0) << played.out << played.err;
+        std::ifstream file(log, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        logs[run] = text.str();
+    }
+    EXPECT_NE(logs[0].find("wins at the boat"), std::string::npos) << logs[0];
+    EXPECT_EQ(logs[0], logs[1]);
 }

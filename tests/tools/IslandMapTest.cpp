@@ -37,6 +37,10 @@ const Place slideFarEnd{"ground under the slide's far end", -104, -101.62f};
 const Place boat{"boat", 8, -90};
 const Place lift{"lift", -0.77f, -101.62f};
 const float ferryZ = 132.0f, ferryWestX = -127.1f, ferryEastX = 144.0f;
+const std::vector<Place> waitingPlaces{{"lift shore's waiting place", -0.77f, -106.62f},
+                                       {"west landing's waiting place", -132.1f, 132.0f},
+                                       {"east landing's waiting place", 149.0f, 132.0f}};
+const float waitingPlaceRadius = 2.0f;
 const float discRadius = 3.0f, discY = -1.2f;
 const float seaLevel = -2.0f;
 constexpr float pi = 3.14159265f;
@@ -127,6 +131,17 @@ TEST_F(IslandMapTest, EveryPlaceOnTheGroundIsDryLand) {
         float low, high;
         map.range(p.x, p.z, 4.0f, low, high);
         EXPECT_GE(low, -1.0f) << p.name << " at (" << p.x << ", " << p.z << ")";
+    }
+}
+
+// A crate waits for a disc on its mark on dry ground beside the stop, no lower than the disc
+// comes.
+TEST_F(IslandMapTest, EveryWaitingPlaceLiesOnDryGroundBesideItsStop) {
+    for (const Place& w : waitingPlaces) {
+        float low, high;
+        map.range(w.x, w.z, waitingPlaceRadius, low, high);
+        EXPECT_GT(low, seaLevel + 0.4f) << w.name << ": all of the mark lies above the sea";
+        EXPECT_GE(map.at(w.x, w.z), discY) << w.name << ": the crate waits no lower than the disc comes";
     }
 }
 

@@ -58,49 +58,91 @@ protected:
 
 } // namespace
 
-TEST_F(MovingPlatformTest, EachPlatformTurnsBackAtBothEndsReflectingTheOvershoot) {
+// Discs that do not wait at their ends, with the island's three runs.
+TEST_F(MovingPlatformTest, ADiscWithoutWaitsTurnsBackAtBothEndsReflectingTheOvershoot) {
     struct Case {
         const char* name;
-        MovingPlatform* platform;
-        int axis;
-        float start;
-        float farEnd;
-        float speed;
+        const PlatformRun& run;
     };
-    const Case cases[] = {
-        {"ferry", game.platformFerry, 0, 144.0f, -127.1f, 3.0f},
-        {"lift", game.platformLift, 1, 20.0f, -1.2f, 2.5f},
-        {"slide", game.platformSlide, 0, -6.77f, -104.0f, static_cast<float>(kSlideRun.speed)},
-    };
-    for (const Case& c : cases) {
-        MovingPlatform& platform = *c.platform;
-        const glm::vec3 start = platform.getPosition();
-        EXPECT_FALSE(platform.isMovingForward()) << c.name << " first travels down its axis";
+    for (const Case& c : {Case{"ferry", kFerryRun}, Case{"lift", kLiftRun}, Case{"slide", kSlideRun}}) {
+        SCOPED_TRACE(c.name);
+        MovingPlatform platform({c.run.x, c.run.y, c.run.z}, kPlatformRadius, c.run.axis, c.run.speed,
+                                c.run.spin, c.run.farEnd);
+        const int axis = c.run.axis;
+        const float start = platform.getPosition()[axis];
+        const auto speed = static_cast<float>(c.run.speed);
+        const glm::vec3 startPosition = platform.getPosition();
+        EXPECT_FALSE(platform.isMovingForward()) << "it first travels down its axis";
 
         // Half a unit short of the far end, then one second: the overshoot is reflected.
-        advance(platform, (c.start - c.farEnd - 0.5f) / c.speed);
-        EXPECT_NEAR(platform.getPosition()[c.axis], c.farEnd + 0.5f, 2e-3f) << c.name;
-        EXPECT_FALSE(platform.isMovingForward()) << c.name;
+        advance(platform, (start - c.run.farEnd - 0.5f) / speed);
+        EXPECT_NEAR(platform.getPosition()[axis], c.run.farEnd + 0.5f, 2e-3f);
+        EXPECT_FALSE(platform.isMovingForward());
         advance(platform, 1.0f);
-        EXPECT_NEAR(platform.getPosition()[c.axis], c.farEnd - 0.5f + c.speed, 2e-3f) << c.name;
-        EXPECT_TRUE(platform.isMovingForward()) << c.name;
+        EXPECT_NEAR(platform.getPosition()[axis], c.run.farEnd - 0.5f + speed, 2e-3f);
+        EXPECT_TRUE(platform.isMovingForward());
+        EXPECT_FALSE(platform.isWaiting());
 
         // Back to half a unit short of the start, then one second.
-        advance(platform, (c.start - 0.5f - platform.getPosition()[c.axis]) / c.speed);
+        advance(platform, (start - 0.5f - platform.getPosition()[axis]) / speed);
         advance(platform, 1.0f);
-        EXPECT_NEAR(platform.getPosition()[c.axis], c.start + 0.5f - c.speed, 2e-3f) << c.name;
-        EXPECT_FALSE(platform.isMovingForward()) << c.name;
+        EXPECT_NEAR(platform.getPosition()[axis], start + 0.5f - speed, 2e-3f);
+        EXPECT_FALSE(platform.isMovingForward());
 
         for (int other = 0; other < 3; ++other) {
-            if (other != c.axis) {
-                EXPECT_EQ(platform.getPosition()[other], start[other]) << c.name << " leaves its axis";
+            if (other != axis) {
+                EXPECT_EQ(platform.getPosition()[other], startPosition[other]) << "it leaves its axis";
             }
         }
     }
 }
 
+// The island's discs wait at both ends of their runs before they turn back.
+TEST_F(MovingPlatformTest, TheIslandsDiscsWaitAtBothEnds) {
+    struct Case {
+        const char* name;
+        MovingPlatform* platform;
+        const PlatformRun& run;
+    };
+    const Case cases[] = {
+        {"ferry", game.platformFerry, kFerryRun},
+        {"lift", game.platformLift, kLiftRun},
+        {"slide", game.platformSlide, kSlideRun},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MovingPlatform& platform = *c.platform;
+        const int axis = c.run.axis;
+        const float start = platform.getPosition()[axis];
+        const auto speed = static_cast<float>(c.run.speed);
+        const float way = (start - c.run.farEnd) / speed;
+        const auto farPause = static_cast<float>(c.run.pauseAtFarEnd);
+        const auto startPause = static_cast<float>(c.run.pauseAtStart);
+
+        advance(platform, way + 0.5f);
+        EXPECT_NEAR(platform.getPosition()[axis], c.run.farEnd, 2e-3f);
+        EXPECT_TRUE(platform.isWaiting());
+        EXPECT_TRUE(platform.isMovingForward()) << "it will go back up its axis";
+        advance(platform, farPause - 1.0f);
+        EXPECT_NEAR(platform.getPosition()[axis], c.run.farEnd, 2e-3f) << "half a second before it leaves";
+        EXPECT_TRUE(platform.isWaiting());
+        advance(platform, 1.0f);
+        EXPECT_FALSE(platform.isWaiting());
+        EXPECT_NEAR(platform.getPosition()[axis], c.run.farEnd + 0.5f * speed, 2e-3f);
+
+        advance(platform, way);
+        EXPECT_NEAR(platform.getPosition()[axis], start, 2e-3f);
+        EXPECT_TRUE(platform.isWaiting());
+        EXPECT_FALSE(platform.isMovingForward());
+        advance(platform, startPause);
+        EXPECT_FALSE(platform.isWaiting());
+        EXPECT_NEAR(platform.getPosition()[axis], start - 0.5f * speed, 2e-3f) << "on its way out again";
+    }
+}
+
 TEST_F(MovingPlatformTest, TheLiftFromMinusPoint7TurnsToPoint8) {
-    MovingPlatform& lift = *game.platformLift;
+    MovingPlatform lift({kLiftRun.x, kLiftRun.y, kLiftRun.z}, kPlatformRadius, kLiftRun.axis, kLiftRun.speed,
+                        kLiftRun.spin, kLiftRun.farEnd);
     advance(lift, 20.7f / 2.5f);
     EXPECT_NEAR(lift.getPosition().y, -0.7f, 1e-4f);
     advance(lift, 1.0f);
@@ -174,7 +216,7 @@ TEST_F(MovingPlatformTest, TheLiftCarriesThePlayerDownToTheWaterAndUpAgain) {
     Player& player = *game.player;
     standOn(lift, glm::vec3(0.5f, 0.0f, -1.0f));
     float lowest = lift.getPosition().y;
-    for (int frame = 0; frame < 30 * 17; ++frame) {
+    for (int frame = 0; frame < static_cast<int>(30 * kLiftRoundTrip); ++frame) {
         ride(lift, 1.0f / 30.0f);
         ASSERT_TRUE(lift.isCarrying()) << "frame " << frame;
         ASSERT_NEAR(player.getPosition().y, lift.getPosition().y, 1e-4f) << "frame " << frame;
@@ -201,7 +243,7 @@ TEST_F(MovingPlatformTest, WalkingOffTheRimDropsThePlayerFromRest) {
     const float height = player.getPosition().y;
     game.deltaTime = 0.1f;
     player.applyGravity();
-    EXPECT_NEAR(player.getPosition().y, height - 50.0f * 0.1f * 0.1f, 1e-4f);
+    EXPECT_NEAR(player.getPosition().y, height - 0.5f * 50.0f * 0.1f * 0.1f, 1e-4f) << "falling from rest";
 }
 
 TEST_F(MovingPlatformTest, AJumpLeavesTheDiscUntilThePlayerFallsBackToIt) {

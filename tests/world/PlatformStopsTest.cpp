@@ -13,8 +13,13 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -168,6 +173,53 @@ TEST_F(PlatformStopsTest, TheCrateBoardsTheFerryAtOneLandingAndWalksOffAtTheOthe
     EXPECT_FALSE(player().hasDrowned());
 }
 
+// A crate that jumps in place from a moving disc keeps the disc's motion in the air and lands
+// back on it, jump after jump, on the ferry (which also spins), the lift and the slide.
+TEST_F(PlatformStopsTest, JumpsInPlaceOnAMovingDiscLandBackOnIt) {
+    struct Case {
+        const char* name;
+        MovingPlatform* disc;
+        const PlatformRun& run;
+        glm::vec3 standAt; // from the centre
+    };
+    const Case cases[] = {
+        {"ferry", game.platformFerry, kFerryRun, {1.0f, 0.0f, 0.5f}},
+        {"lift", game.platformLift, kLiftRun, {0.0f, 0.0f, 0.0f}},
+        {"slide", game.platformSlide, kSlideRun, {0.0f, 0.0f, 0.0f}},
+    };
+    for (const double fps : {30.0, 10.0}) {
+        const double frame = 1.0 / fps;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(static_cast<int>(fps)) + " fps");
+            // Dropped onto the disc while it is under way, four seconds from either end.
+            const auto underWay = [&] {
+                const float along = c.disc->getPosition()[c.run.axis];
+                const float start = std::array<float, 3>{c.run.x, c.run.y, c.run.z}[c.run.axis];
+                const auto margin = static_cast<float>(4.0 * c.run.speed);
+                return std::fabs(along - start) > margin && std::fabs(along - c.run.farEnd) > margin;
+            };
+            ASSERT_TRUE(stepUntil(underWay, 60.0, 0.25));
+            player().setPosition(c.disc->getPosition() + c.standAt + glm::vec3(0.0f, 1.0f, 0.0f));
+            player().airborne = false;
+            player().verticalSpeed = 0.0f;
+            driver->stepHeadless(static_cast<int>(fps / 2), frame);
+            ASSERT_TRUE(c.disc->isCarrying());
+            const float fromCentre = horizontalDistance(player().getPosition(), c.disc->getPosition());
+            for (int jump = 1; jump <= 3; ++jump) {
+                driver->tap(GLFW_KEY_SPACE);
+                ASSERT_TRUE(stepUntil([&] { return player().airborne; }, 1.0, frame)) << "jump " << jump;
+                ASSERT_TRUE(stepUntil([&] { return !player().airborne; }, 2.0, frame)) << "jump " << jump;
+                driver->stepHeadless(2, frame);
+                const glm::vec3 p = player().getPosition();
+                EXPECT_NEAR(horizontalDistance(p, c.disc->getPosition()), fromCentre, 0.02f)
+                    << "jump " << jump;
+                EXPECT_NEAR(p.y, c.disc->getPosition().y, 1e-3f) << "jump " << jump << " lands on the disc";
+                EXPECT_FALSE(player().hasDrowned());
+            }
+        }
+    }
+}
+
 // The lift's round trip and the slide's are in the ratio 1 : 2, and both discs keep their
 // travel in double precision: at every top of the lift the slide waits beside it or at its far
 // end, also after nine hours of frames whose steps are read from a float clock.
@@ -195,5 +247,193 @@ TEST_F(PlatformStopsTest, TheSlideMeetsTheLiftAtEverySecondTopAfterHours) {
         }
         rising = lift.isMovingForward();
     }
-    EXPECT_GT(tops, 1900);
+    EXPECT_GE(tops, static_cast<int>(9.0 * 3600.0 / kLiftRoundTrip) - 1);
+}
+
+namespace {
+
+// A stop with a waiting place: its disc, the disc's centre at the stop, the place.
+struct WaitingStop {
+    const char* name;
+    MovingPlatform* disc;
+    glm::vec3 stop;
+    GroundPoint place;
+};
+
+std::vector<WaitingStop> waitingStops() {
+    return {
+        {"lift shore", game.platformLift, {kLiftRun.x, kLiftRun.farEnd, kLiftRun.z}, kLiftWaitingPlace},
+        {"east ferry landing",
+         game.platformFerry,
+         {kFerryRun.x, kFerryRun.y, kFerryRun.z},
+         kEastLandingWaitingPlace},
+        {"west ferry landing",
+         game.platformFerry,
+         {kFerryRun.farEnd, kFerryRun.y, kFerryRun.z},
+         kWestLandingWaitingPlace},
+    };
+}
+
+class WaitingPlacesTest : public PlatformStopsTest {
+protected:
+    // The discs alone run on in whole seconds (the crate parked at the start) until the disc is
+    // about to come to the stop: on its way there, less than six units from it.
+    void untilArriving(const WaitingStop& at) {
+        park();
+        const auto distance = [&] { return glm::distance(at.disc->getPosition(), at.stop); };
+        while (distance() < 8.0f || at.disc->isWaiting()) {
+            runDiscs(0.5f);
+        }
+        while (distance() > 6.0f) {
+            runDiscs(0.25f);
+        }
+    }
+
+    void park() {
+        player().setPosition(glm::vec3(kPlayerStart.x, game.terrain->heightAt(kPlayerStart.x, kPlayerStart.z),
+                                       kPlayerStart.z));
+    }
+
+    static void runDiscs(float seconds) {
+        game.deltaTime = seconds;
+        for (MovingPlatform* disc : {game.platformFerry, game.platformLift, game.platformSlide}) {
+            disc->update();
+        }
+    }
+
+    void standStill(glm::vec3 at, float headingDegrees) {
+        player().setPosition(glm::vec3(at.x, game.terrain->heightAt(at.x, at.z), at.z));
+        player().setRotation(glm::vec3(0.0f, headingDegrees, 0.0f));
+        player().airborne = false;
+        player().verticalSpeed = 0.0f;
+    }
+
+    // Whether the crate rides the disc: on its surface, wholly on it, once the disc has waited at
+    // the stop and gone two units on.
+    bool ridesAway(const WaitingStop& at, double frame) {
+        bool waited = false;
+        const bool away = stepUntil(
+            [&] {
+                waited = waited || at.disc->isWaiting();
+                return waited && !at.disc->isWaiting() &&
+                       glm::distance(at.disc->getPosition(), at.stop) > 2.0f;
+            },
+            15.0, frame);
+        const glm::vec3 p = player().getPosition();
+        return away && horizontalDistance(p, at.disc->getPosition()) <= kPlatformRadius - 1.5f &&
+               std::fabs(p.y - at.disc->getPosition().y) < 1e-3f && !player().hasDrowned();
+    }
+};
+
+} // namespace
+
+// A crate waiting anywhere on the marked place beside a stop, facing any way, is carried away
+// by the disc that comes, whatever moment of a frame it comes at.
+TEST_F(WaitingPlacesTest, ACrateWaitingOnTheMarkIsCarriedAwayAtEveryArrivalMoment) {
+    constexpr int kMoments = 20;
+    for (const WaitingStop& at : waitingStops()) {
+        for (const double fps : {30.0, 10.0}) {
+            SCOPED_TRACE(std::string(at.name) + " at " + std::to_string(static_cast<int>(fps)) + " fps");
+            const double frame = 1.0 / fps;
+            int carried = 0;
+            for (int moment = 0; moment < kMoments; ++moment) {
+                untilArriving(at);
+                // The disc comes at a later point of a frame each time.
+                runDiscs(static_cast<float>(frame * moment / kMoments));
+                // Anywhere within a unit of the place's middle, facing any way.
+                const float a = 2.3999632f * static_cast<float>(moment); // the golden angle
+                const float r = std::sqrt((moment + 0.5f) / kMoments);
+                standStill(glm::vec3(at.place.x + r * std::cos(a), 0.0f, at.place.z + r * std::sin(a)),
+                           37.0f * static_cast<float>(moment));
+                const bool rides = ridesAway(at, frame);
+                EXPECT_TRUE(rides) << "moment " << moment << ": the crate at " << player().getPosition().x
+                                   << ", " << player().getPosition().z;
+                carried += rides ? 1 : 0;
+            }
+            std::printf("%s, %.0f fps: %d of %d arrival moments carried the waiting crate away\n", at.name,
+                        fps, carried, kMoments);
+        }
+    }
+}
+
+// Walking from eight units up the shore onto a disc that waits at its stop: it works for every
+// start from the disc's arrival until the crate could no longer reach it before it leaves.
+TEST_F(WaitingPlacesTest, WalkingOntoAWaitingDiscWorksWhileItWaits) {
+    const double frame = 1.0 / 30.0;
+    for (const WaitingStop& at : waitingStops()) {
+        SCOPED_TRACE(at.name);
+        const glm::vec2 landward = glm::normalize(glm::vec2(at.place.x - at.stop.x, at.place.z - at.stop.z));
+        const float facing = std::atan2(-landward.x, -landward.y) * 57.29578f;
+        const double wait = at.disc == game.platformLift ? kLiftRun.pauseAtFarEnd : kFerryRun.pauseAtStart;
+        // From eight units out the crate is wholly on the disc in about half a second.
+        for (double start = 0.0; start <= wait - 0.6; start += 0.25) {
+            SCOPED_TRACE("starting " + std::to_string(start) + " s after the disc came");
+            untilArriving(at);
+            ASSERT_TRUE(stepUntil([&] { return at.disc->isWaiting(); }, 10.0, frame));
+            driver->stepHeadless(static_cast<int>(std::lround(start / frame)), frame);
+            standStill(at.stop + glm::vec3(landward.x, 0.0f, landward.y) * 8.0f, facing);
+            driver->press(GLFW_KEY_W);
+            stepUntil(
+                [&] { return horizontalDistance(player().getPosition(), at.disc->getPosition()) < 1.0f; },
+                2.0, frame);
+            driver->release(GLFW_KEY_W);
+            EXPECT_TRUE(ridesAway(at, frame));
+        }
+    }
+}
+
+// Every second top of the lift the slide waits beside it: a crate on the lift that starts to
+// walk across to the slide within a window of more than a second ends up riding the slide.
+TEST_F(WaitingPlacesTest, FromTheLiftTheCrateStepsAcrossToTheSlideForMoreThanASecond) {
+    MovingPlatform& lift = *game.platformLift;
+    MovingPlatform& slide = *game.platformSlide;
+    const double meetingsApart = 2.0 * kLiftRoundTrip;
+    // The discs' own time, and when the slide first comes back to wait beside the lift.
+    double discTime = 0.0;
+    const auto run = [&](double seconds) {
+        for (; seconds > 1e-9; seconds -= 1.0) {
+            runDiscs(static_cast<float>(std::min(seconds, 1.0)));
+            discTime += std::min(seconds, 1.0);
+        }
+    };
+    park();
+    while (!(slide.isWaiting() && slide.getPosition().x > kSlideRun.x - 0.5f)) {
+        run(0.01);
+    }
+    const double firstMeeting = discTime - 0.005;
+    int meeting = 0;
+    for (const double fps : {30.0, 10.0}) {
+        const double frame = 1.0 / fps;
+        double longest = 0.0;
+        double current = 0.0;
+        for (double offset = -2.0; offset <= kSlidePause + 0.6; offset += 0.1) {
+            ++meeting;
+            // A second before the moment, the crate is put on the lift's middle.
+            park();
+            run(firstMeeting + meeting * meetingsApart + offset - 1.0 - discTime);
+            player().setPosition(lift.getPosition() + glm::vec3(0.0f, 1.0f, 0.0f)); // dropped onto it
+            player().setRotation(glm::vec3(0.0f, -90.0f, 0.0f));                    // facing the slide
+            player().airborne = false;
+            player().verticalSpeed = 0.0f;
+            driver->stepHeadless(static_cast<int>(std::lround(1.0 / frame)), frame);
+            discTime += 1.0;
+            ASSERT_TRUE(lift.isCarrying()) << "a second before " << offset << " s from the meeting";
+            driver->press(GLFW_KEY_W);
+            double walked = 0.0;
+            while (walked < 2.0 && horizontalDistance(player().getPosition(), slide.getPosition()) > 1.0f) {
+                driver->stepHeadless(1, frame);
+                walked += frame;
+            }
+            driver->release(GLFW_KEY_W);
+            driver->stepHeadless(static_cast<int>(std::lround(1.5 / frame)), frame);
+            discTime += walked + 1.5;
+            const glm::vec3 p = player().getPosition();
+            const bool onTheSlide = slide.isCarrying() && std::fabs(p.y - slide.getPosition().y) < 1e-3f &&
+                                    horizontalDistance(p, slide.getPosition()) < kPlatformRadius;
+            current = onTheSlide ? current + 0.1 : 0.0;
+            longest = std::max(longest, current);
+        }
+        std::printf("%.0f fps: the step across works for %.1f s at a meeting\n", fps, longest);
+        EXPECT_GE(longest, 1.0) << fps << " fps";
+    }
 }

@@ -100,17 +100,20 @@ TEST_F(PlayerTest, StepsFollowTheHeading) {
 }
 
 TEST_F(PlayerTest, JumpsOnceUntilItLandsAgain) {
+    const float jumpSpeed = std::sqrt(2.0f * 50.0f * 2.375f);
     setFrameLength(0.1);
     const float start = player->getPosition().y;
     player->move(MoveDirection::Jump);
-    EXPECT_EQ(player->verticalSpeed, 15.0f);
+    EXPECT_NEAR(player->verticalSpeed, jumpSpeed, 1e-3f);
     EXPECT_TRUE(player->airborne);
-    EXPECT_NEAR(player->getPosition().y, start + 1.5f, 1e-4f);
-    EXPECT_NEAR(player->getLeftHand()->getPosition().y, start + 2.5f, 1e-4f);
+    EXPECT_EQ(player->getPosition().y, start) << "the rise is the frame's gravity step";
 
     player->move(MoveDirection::Jump);
-    EXPECT_EQ(player->verticalSpeed, 15.0f) << "no second jump in the air";
-    EXPECT_NEAR(player->getPosition().y, start + 1.5f, 1e-4f);
+    EXPECT_NEAR(player->verticalSpeed, jumpSpeed, 1e-3f) << "no second jump in the air";
+    playerFrame(0.1f);
+    EXPECT_NEAR(player->getPosition().y, start + jumpSpeed * 0.1f - 0.5f * 50.0f * 0.01f, 1e-4f)
+        << "the exact rise of the first tenth of a second";
+    EXPECT_NEAR(player->getLeftHand()->getPosition().y, player->getPosition().y + 1.0f, 1e-4f);
 
     float highest = player->getPosition().y;
     int frames = 0;
@@ -122,7 +125,7 @@ TEST_F(PlayerTest, JumpsOnceUntilItLandsAgain) {
     }
     EXPECT_FALSE(player->airborne);
     EXPECT_LT(frames, 20) << "a jump lasts well under a second";
-    EXPECT_GT(highest, start + 2.0f);
+    EXPECT_NEAR(highest, start + 2.375f, 1e-3f) << "the frame nearest the top shows the top";
     EXPECT_FLOAT_EQ(player->getPosition().y, ground());
 
     setFrameLength(0.1);

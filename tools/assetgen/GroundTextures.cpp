@@ -115,6 +115,23 @@ Image grass() {
     return image;
 }
 
+// The mark of a waiting place, seen on a round mesh whose rim meets the image's edges: a broad
+// painted yellow ring with a dark border round a pale stone middle, plain to see beside the
+// sand, the cobbles and the dark water, even by moonlight.
+Image waitingPlace() {
+    return paint([](float u, float v, int x, int y) {
+        const float r = 2.0f * std::hypot(u - 0.5f, v - 0.5f);
+        const float wear = 1.0f + 0.08f * tileableFbm(u, v, 8, 3, 0.5f, 501u) + 0.06f * grain(x, y, 503u);
+        const glm::vec3 paintColour = srgb(255, 222, 40);
+        const glm::vec3 border = srgb(36, 30, 26);
+        const glm::vec3 stone = srgb(214, 206, 186);
+        glm::vec3 c = stone;
+        c = glm::mix(c, border, smoothstep01(0.52f, 0.54f, r));
+        c = glm::mix(c, paintColour, smoothstep01(0.60f, 0.62f, r));
+        return c * wear;
+    });
+}
+
 } // namespace
 
 void writeGroundTextures(const std::string& root) {
@@ -123,4 +140,5 @@ void writeGroundTextures(const std::string& root) {
     path().writeJpg(folder + "path.jpg", 92);
     dirt().writeJpg(folder + "dirt.jpg", 92);
     grass().writeJpg(folder + "grass.jpg", 92);
+    waitingPlace().writePng(folder + "waitingPlace.png", 3);
 }

@@ -35,6 +35,7 @@ const GamePlaces& gamePlaces() {
         kFerryRun.x,
         kPlatformRadius,
         kLiftRun.farEnd,
+        {kLiftWaitingPlace, kWestLandingWaitingPlace, kEastLandingWaitingPlace},
     };
     return places;
 }

@@ -20,7 +20,8 @@ struct GamePlaces {
     float ferryWestCentreX; // the disc's centre at each end of its run
     float ferryEastCentreX;
     float platformRadius;
-    float platformLowY; // the ferry's height and the lift's lower stop
+    float platformLowY;                     // the ferry's height and the lift's lower stop
+    std::vector<GroundPoint> waitingPlaces; // beside the lift's lower stop and both ferry landings
 };
 
 // Where a disc comes down to the shore and the crate steps on: the disc's centre at its stop

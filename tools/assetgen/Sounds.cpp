@@ -262,7 +262,31 @@ std::vector<float> synthesiseSiren() {
     return one[0];
 }
 
+std::vector<float> synthesisePickup() {
+    const long count = static_cast<long>(pickupSeconds * soundRate);
+    // Two bell-like notes a fourth apart (B5, then E6 a little later), each with a bright
+    // attack and a decay that is gone by the end.
+    const double notes[2][2] = {{midiFrequency(83), 0.0}, {midiFrequency(88), 0.07}};
+    std::vector<float> out(count, 0.0f);
+    for (const auto& [frequency, start] : notes) {
+        for (long i = 0; i < count; ++i) {
+            const double t = static_cast<double>(i) / soundRate - start;
+            if (t < 0.0)
+                continue;
+            const double attack = std::min(1.0, t / 0.004);
+            const double decay = std::exp(-t * 9.0) * std::max(0.0, 1.0 - t / (pickupSeconds - start));
+            const double cycles = frequency * t;
+            const double v = sine(cycles) + 0.35 * sine(2.0 * cycles) + 0.12 * sine(3.0 * cycles);
+            out[i] += static_cast<float>(v * attack * decay);
+        }
+    }
+    std::vector<std::vector<float>> one{out};
+    normalise(one, 0.6f);
+    return one[0];
+}
+
 void writeSounds(const std::string& root) {
     writeMp3(root + "/sounds/mysteryMusic2.mp3", synthesiseMusic(), 128);
     writeMp3(root + "/sounds/siren3.mp3", {synthesiseSiren()}, 96);
+    writeMp3(root + "/sounds/coin.mp3", {synthesisePickup()}, 96);
 }

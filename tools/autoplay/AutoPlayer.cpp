@@ -21,13 +21,15 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kRadiansPerPixel = 0.001f; // the game turns the crate this much per pixel
 constexpr float kWalkingSpeed = Player::walkingSpeed;
-// The eyes' cones widened by this much before the crate walks into them, and by more before
-// it comes out of hiding: what the crate will do this frame is known only up to the ground's
-// and the discs' small motions.
-constexpr float kWalkMargin = 2.0f;
-constexpr float kUnhideMargin = 4.0f;
+// The cones are widened by the senses' margin before the crate walks into them, and by this much
+// more before it comes out of hiding: what the crate will do this frame is known only up to the
+// ground's and the discs' small motions.
+constexpr float kUnhideExtraMargin = 2.0f;
 
-enum class LegKind { Walk, Exact, BoardFerry, RideFerry, BoardLift, RideLift, RideSlide };
+// Close enough to a disc's centre that the whole crate stands on it, whichever way it faces.
+constexpr float kAboard = kPlatformRadius - 1.5f;
+
+enum class LegKind { Walk, Exact, Board, RideFerry, RideLift, RideSlide };
 
 struct Leg {
     LegKind kind;
@@ -36,11 +38,6 @@ struct Leg {
     const char* name;
     float heading = 0.0f; // degrees, faced after an exact arrival
 };
-
-// Waiting places at the stops: a corner of the crate reaches over the rim while the crate
-// still stands on the shore, higher than the disc.
-constexpr float kFerryWait = 3.5f;
-constexpr float kLiftWait = 3.78f;
 
 const Leg kRoute[] = {
     {LegKind::Walk, 35, -148, "eastern road"},
@@ -56,8 +53,9 @@ const Leg kRoute[] = {
     {LegKind::Walk, 172, 68, "east arm"},
     {LegKind::Walk, 160, 104, "east arm"},
     {LegKind::Walk, 153, 132, "east ferry landing"},
-    {LegKind::Exact, kFerryRun.x + kFerryWait, kFerryRun.z, "rim of the east landing", -90.0f},
-    {LegKind::BoardFerry, 0, 0, "ferry"},
+    {LegKind::Exact, kEastLandingWaitingPlace.x, kEastLandingWaitingPlace.z,
+     "waiting place at the east landing", -90.0f},
+    {LegKind::Board, 0, 0, "ferry"},
     {LegKind::RideFerry, 0, 0, "ferry"},
     {LegKind::Walk, kFerryRun.farEnd - 9.0f, kFerryRun.z, "west ferry landing"},
     {LegKind::Walk, -162, 114, "west arm"},
@@ -72,14 +70,15 @@ const Leg kRoute[] = {
     {LegKind::Walk, -5, -135, "camp"},
     {LegKind::Walk, -3, -125, "path to the lift"},
     {LegKind::Walk, -1, -112, "path to the lift"},
-    {LegKind::Exact, kLiftRun.x, kLiftRun.z - kLiftWait, "lift shore", 0.0f},
-    {LegKind::BoardLift, 0, 0, "lift"},
+    {LegKind::Exact, kLiftWaitingPlace.x, kLiftWaitingPlace.z, "waiting place at the lift shore", 0.0f},
+    {LegKind::Board, 0, 0, "lift"},
     {LegKind::RideLift, 0, 0, "lift"},
     {LegKind::RideSlide, 0, 0, "slide"},
     {LegKind::Walk, kSlideRun.farEnd, kSlideRun.z - 9.0f, "under the slide's far end"},
     {LegKind::Walk, -80, -114, "south shore of the bay"},
     {LegKind::Walk, -40, -113, "south shore of the bay"},
     {LegKind::Walk, -10, -112, "south shore of the bay"},
+    {LegKind::Walk, 2, -111, "south shore of the bay, clear of the lift's waiting place"},
     {LegKind::Walk, 9, -104, "Boat Point"},
     {LegKind::Walk, 9, -98, "the boat"},
 };
@@ -103,29 +102,9 @@ std::string place(glm::vec3 p) {
     return text;
 }
 
-struct Cone {
-    glm::vec3 apex;
-    glm::vec3 axis;
-    float cosine;
-};
-
-std::vector<Cone> conesNow() {
-    std::vector<Cone> cones;
-    for (const Eye* eye : game.eyes) {
-        const SpotLight& light = eye->getLight();
-        cones.push_back(
-            {eye->getPosition(), glm::normalize(light.direction), std::cos(light.outerAngle * kPi / 180.0f)});
-    }
-    return cones;
-}
-
-bool insideSome(const std::vector<Cone>& cones, glm::vec3 point) {
-    for (const Cone& cone : cones) {
-        if (glm::dot(cone.axis, glm::normalize(point - cone.apex)) >= cone.cosine) {
-            return true;
-        }
-    }
-    return false;
+bool insideCone(const Eye& eye, glm::vec3 axis, glm::vec3 point, float marginDegrees) {
+    const float limit = std::cos((eye.getLight().outerAngle + marginDegrees) * kPi / 180.0f);
+    return glm::dot(axis, glm::normalize(point - eye.getPosition())) >= limit;
 }
 
 } // namespace
@@ -133,10 +112,7 @@ bool insideSome(const std::vector<Cone>& cones, glm::vec3 point) {
 bool seenByAnEye(glm::vec3 point, float marginDegrees, int* eyeIndex) {
     for (size_t i = 0; i < game.eyes.size(); ++i) {
         const Eye& eye = *game.eyes[i];
-        const SpotLight& light = eye.getLight();
-        const glm::vec3 towards = glm::normalize(point - eye.getPosition());
-        const float limit = std::cos((light.outerAngle + marginDegrees) * kPi / 180.0f);
-        if (glm::dot(glm::normalize(light.direction), towards) >= limit) {
+        if (insideCone(eye, glm::normalize(eye.getLight().direction), point, marginDegrees)) {
             if (eyeIndex) {
                 *eyeIndex = static_cast<int>(i);
             }
@@ -146,8 +122,44 @@ bool seenByAnEye(glm::vec3 point, float marginDegrees, int* eyeIndex) {
     return false;
 }
 
-AutoPlayer::AutoPlayer(GameDriver& driver, double frameSeconds, bool drawFrames)
-    : driver(driver), frameSeconds(frameSeconds), drawFrames(drawFrames) {}
+AutoPlayer::AutoPlayer(GameDriver& driver, double frameSeconds, bool drawFrames, PlayerSenses senses)
+    : driver(driver), frameSeconds(frameSeconds), drawFrames(drawFrames), senses(senses) {}
+
+bool AutoPlayer::insideCones(const ConesAt& cones, glm::vec3 point, float marginDegrees, int* eye) {
+    for (size_t i = 0; i < cones.axes.size() && i < game.eyes.size(); ++i) {
+        if (insideCone(*game.eyes[i], cones.axes[i], point, marginDegrees)) {
+            if (eye) {
+                *eye = static_cast<int>(i);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// The eyes' apexes never move; what the player remembers of a moment is where each points.
+void AutoPlayer::rememberCones() {
+    ConesAt now{driver.getClock(), {}};
+    for (const Eye* eye : game.eyes) {
+        now.axes.push_back(glm::normalize(eye->getLight().direction));
+    }
+    conesSeen.push_back(std::move(now));
+    // Older views than the one the player sees a frame ago are of no more use.
+    const double oldestSeen = driver.getClock() - senses.reactionSeconds - 2.0 * frameSeconds;
+    while (conesSeen.size() > 2 && conesSeen[1].clock <= oldestSeen) {
+        conesSeen.pop_front();
+    }
+}
+
+const AutoPlayer::ConesAt& AutoPlayer::conesSeenAt(double clock) const {
+    const double seen = clock - senses.reactionSeconds + 1e-9;
+    for (auto view = conesSeen.rbegin(); view != conesSeen.rend(); ++view) {
+        if (view->clock <= seen) {
+            return *view;
+        }
+    }
+    return conesSeen.front(); // before the run began the player saw the eyes as at its start
+}
 
 float AutoPlayer::stepLength() const {
     // The frame takes its step between clock readings in double precision.
@@ -233,58 +245,27 @@ AutoPlayer::Intent AutoPlayer::plan() {
         }
         return next("waits at the " + std::string(l.name) + " " + place(p));
     }
-    case LegKind::BoardFerry:
-        // A corner reaches over the disc once it is this close to its stop; the next frame
-        // takes the crate on, and then the crate walks aboard.
-        if (phase == 0) {
-            // Where the ferry will be after this frame's move, turning at its stop.
-            const float step = static_cast<float>(kFerryRun.speed) * stepLength() / kWalkingSpeed;
-            float coming = ferry.x + (game.platformFerry->isMovingForward() ? step : -step);
-            if (coming > kFerryRun.x) {
-                coming = 2.0f * kFerryRun.x - coming;
-            }
-            const float reach =
-                kFerryRun.x + kFerryWait - 1.0f - std::sqrt(kPlatformRadius * kPlatformRadius - 1.0f);
-            if (coming > reach + 0.05f) {
-                phase = 1;
-            }
-            return {};
+    case LegKind::Board: {
+        // The crate stands on the waiting place until the disc comes, waits and walks it aboard.
+        const MovingPlatform& disc =
+            std::string(l.name) == "ferry" ? *game.platformFerry : *game.platformLift;
+        const glm::vec3 centre = disc.getPosition();
+        if (!disc.isBoarding() && horizontalDistance(p, flat(centre)) <= kAboard &&
+            std::fabs(p.y - centre.y) < 0.05f) {
+            return next("rides the " + std::string(l.name) + " " + place(p));
         }
-        if (p.y < kFerryRun.y - 0.05f) {
-            result.failure =
-                "missed the ferry at the east landing: the crate stands in the water at " + place(p);
-            return {};
-        }
-        if (horizontalDistance(p, flat(ferry)) <= nearCentre) {
-            return next("rides the ferry from the east landing " + place(p));
-        }
-        return walkTowards(flat(ferry));
+        return {};
+    }
     case LegKind::RideFerry:
-        if (ferry.x <= kFerryRun.farEnd + 0.6f) {
+        if (game.platformFerry->isWaiting() && ferry.x <= kFerryRun.farEnd + 0.6f) {
             return next("leaves the ferry at the west landing " + place(p));
         }
         return {};
-    case LegKind::BoardLift:
-        if (phase == 0) {
-            shoreHeight = p.y;
-            phase = 1;
-        }
-        if (phase == 1) {
-            // The lift comes down past the crate's feet, turns and lifts it.
-            if (p.y > shoreHeight + 0.3f) {
-                phase = 2;
-            }
-            return {};
-        }
-        if (horizontalDistance(p, flat(lift)) <= nearCentre) {
-            return next("rides the lift " + place(p));
-        }
-        return walkTowards(flat(lift));
     case LegKind::RideLift:
         if (phase == 0) {
-            // Near the top, with the slide coming back to meet it: step across.
-            if (lift.y > kSlideRun.y + 0.6f && game.platformLift->isMovingForward() &&
-                slide.x > kSlideRun.x - 2.2f && game.platformSlide->isMovingForward()) {
+            // At the top, with the slide waiting beside it: step across.
+            if (game.platformLift->isWaiting() && lift.y > kSlideRun.y + 1.0f &&
+                game.platformSlide->isWaiting() && slide.x > kSlideRun.x - 0.5f) {
                 phase = 1;
                 note("steps across from the lift to the slide " + place(p));
             } else {
@@ -322,29 +303,38 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
          std::to_string(1.0 / frameSeconds) + " frames per second");
     int coins = game.coinsCollected;
     bool lookedAtLastFrame = false;
+    const float walkMargin = senses.marginDegrees;
+    const float unhideMargin = senses.marginDegrees + kUnhideExtraMargin;
+    conesSeen.clear();
     while (driver.getClock() - startClock < timeLimit) {
         Player& player = *game.player;
         const glm::vec3 p = player.getPosition();
+        // The cones as this frame's eye test will see them (the eyes turn only after it), and as
+        // the player sees them, a reaction time late.
+        rememberCones();
+        const double frameClock = driver.getClock();
+        const ConesAt& seen = conesSeenAt(frameClock);
         Intent intent = plan();
         int eye = -1;
+        auto stepAhead = [&](const Intent& towards) {
+            const float step = stepLength();
+            glm::vec3 ahead =
+                p + glm::vec3(std::sin(towards.heading) * step, 0.0f, std::cos(towards.heading) * step);
+            ahead.y = std::fmax(p.y, game.terrain->heightAt(ahead.x, ahead.z));
+            return ahead;
+        };
         if (hiding) {
-            if (!seenByAnEye(p, kUnhideMargin)) {
+            if (!insideCones(seen, p, unhideMargin)) {
                 driver.releaseMouse(GLFW_MOUSE_BUTTON_RIGHT);
                 hiding = false;
                 note("comes out of hiding " + place(p));
             }
             intent = {};
-        } else if (lookedAtLastFrame || seenByAnEye(p, kWalkMargin, &eye)) {
+        } else if (lookedAtLastFrame || insideCones(seen, p, walkMargin, &eye)) {
             // The last look found the crate in a cone while it hid: it must neither walk nor
             // turn now. Or a cone is on it now: it hides unless its step leaves the cone.
-            glm::vec3 ahead = p;
-            if (intent.walk) {
-                const float step = stepLength();
-                ahead += glm::vec3(std::sin(intent.heading) * step, 0.0f, std::cos(intent.heading) * step);
-                ahead.y = std::fmax(p.y, game.terrain->heightAt(ahead.x, ahead.z));
-            }
-            if (lookedAtLastFrame || !intent.walk || seenByAnEye(ahead, kWalkMargin)) {
-                if (seenByAnEye(p, kWalkMargin, &eye)) {
+            if (lookedAtLastFrame || !intent.walk || insideCones(seen, stepAhead(intent), walkMargin)) {
+                if (insideCones(seen, p, walkMargin, &eye)) {
                     driver.release(GLFW_KEY_W);
                     driver.pressMouse(GLFW_MOUSE_BUTTON_RIGHT);
                     hiding = true;
@@ -353,14 +343,8 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
                 }
                 intent = {};
             }
-        } else if (intent.walk) {
-            const float step = stepLength();
-            glm::vec3 ahead =
-                p + glm::vec3(std::sin(intent.heading) * step, 0.0f, std::cos(intent.heading) * step);
-            ahead.y = std::fmax(p.y, game.terrain->heightAt(ahead.x, ahead.z));
-            if (seenByAnEye(ahead, kWalkMargin)) {
-                intent.walk = false; // wait for the cone to pass
-            }
+        } else if (intent.walk && insideCones(seen, stepAhead(intent), walkMargin)) {
+            intent.walk = false; // wait for the cone to pass
         }
         if (!hiding) {
             act(intent);
@@ -376,8 +360,6 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
         moment("hide", hiding && result.hides == 1);
         moment("lift", leg < kLegs && kRoute[leg].kind == LegKind::RideLift && nowAt.y > 12.0f);
         moment("slide", leg < kLegs && kRoute[leg].kind == LegKind::RideSlide && nowAt.x < -30.0f);
-        // The cones as this frame's eye test will see them: the eyes turn only after it.
-        const std::vector<Cone> cones = conesNow();
         if (drawFrames || !pictureDue.empty()) {
             driver.step(1, frameSeconds);
         } else {
@@ -389,9 +371,10 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
             pictureDue.clear();
         }
         ++result.frames;
-        // Whether this frame's eye test found the crate in a cone (hiding or not): then it
-        // must neither walk nor turn in the next frame.
-        lookedAtLastFrame = game.player && insideSome(cones, game.player->getPosition());
+        // Whether this frame's eye test found the crate in a cone (hiding or not), as far as
+        // the player can tell: then it must neither walk nor turn in the next frame.
+        lookedAtLastFrame =
+            game.player && insideCones(conesSeenAt(frameClock), game.player->getPosition(), 0.0f);
         if (onFrame) {
             onFrame();
         }

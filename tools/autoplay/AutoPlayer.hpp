@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <deque>
 #include <functional>
 #include <set>
 #include <string>
@@ -31,6 +32,14 @@ struct PlayResult {
     std::vector<Coin> coins;
 };
 
+// How the scripted player perceives the eyes: it sees each cone where it pointed reactionSeconds
+// ago (a person's reaction time; 0 sees it as it is) and keeps marginDegrees of room around
+// every cone before it walks into it, and two degrees more before it comes out of hiding.
+struct PlayerSenses {
+    double reactionSeconds = 0.0;
+    float marginDegrees = 2.0f;
+};
+
 // A scripted player. It plays the running game through the keys, the right mouse button and
 // the cursor, the way a person at the keyboard does, and decides each frame from what a
 // player can see: the island's places and ground, the crate, the discs where they are now and
@@ -41,7 +50,7 @@ class AutoPlayer {
 public:
     // Each frame is frameSeconds of the driver's set clock; drawn frames run the real frame
     // function, the others only the game's update.
-    AutoPlayer(GameDriver& driver, double frameSeconds, bool drawFrames);
+    AutoPlayer(GameDriver& driver, double frameSeconds, bool drawFrames, PlayerSenses senses = {});
 
     // Plays from the current frame until the game is won, lost or the time limit (game
     // seconds) has passed. stopAfterCoins ends the run early, as a win, once that many coins
@@ -53,6 +62,12 @@ public:
     std::function<void(const std::string& moment)> onPicture;
 
 private:
+    // The eyes' cones at one moment, as they point then (their apexes never move).
+    struct ConesAt {
+        double clock;
+        std::vector<glm::vec3> axes;
+    };
+
     struct Intent {
         bool walk = false;
         float heading = 0.0f; // radians; 0 faces +z
@@ -66,15 +81,23 @@ private:
     void act(const Intent& intent);
     void face(float heading);
     float stepLength() const;
+    void rememberCones();
+    // The cones as the player sees them at the clock time: where they pointed reactionSeconds
+    // before it.
+    const ConesAt& conesSeenAt(double clock) const;
+    // Whether the point is inside some cone of the view widened by the margin (degrees); eye
+    // gets the first such eye (0-based).
+    static bool insideCones(const ConesAt& cones, glm::vec3 point, float marginDegrees, int* eye = nullptr);
 
     GameDriver& driver;
     double frameSeconds;
     bool drawFrames;
+    PlayerSenses senses;
+    std::deque<ConesAt> conesSeen; // the last reactionSeconds and a little more
     PlayResult result;
     double startClock = 0.0;
     int leg = 0;
     int phase = 0;
-    float shoreHeight = 0.0f;
     bool hiding = false;
     double cursorX = 0.0;
     bool cursorPlaced = false;

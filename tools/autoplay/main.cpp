@@ -3,15 +3,20 @@
 // show it in slow motion), with the HUD on.
 //
 //   umbra-autoplay [width height] [--headless] [--start seconds] [--fps n] [--log file]
-//                  [--map file.png] [--pictures directory]
+//                  [--map file.png] [--pictures directory] [--reaction seconds]
+//                  [--margin degrees] [--difficulty relaxed|normal]
 //
 // --headless plays without drawing, as fast as it can: the game's update only. --start lets
 // the program run that long (the crate idle at the start) before the scripted player begins;
 // --fps sets the frames per second of game time; --log writes the run's log; --map draws the
 // route on the island map; --pictures saves a few drawn frames of the run (start, a hide, the
-// lift, the slide, the win) as PNG files. Run it from bin/, where the game's asset paths resolve. The exit
-// status is 0 for a win.
+// lift, the slide, the win) as PNG files. --reaction makes the player see the eyes' cones that
+// late, as a person does, and --margin sets the room it keeps around them (2 degrees unless
+// told otherwise); --difficulty is the game's own option. The run is the same on every machine:
+// the clock is the tool's from the first frame and only its own input reaches the game. Run it
+// from bin/, where the game's asset paths resolve. The exit status is 0 for a win.
 
+#include "app/CommandLine.hpp"
 #include "app/GameState.hpp"
 #include "app/Startup.hpp"
 #include "app/Window.hpp"
@@ -34,6 +39,10 @@
 #include <vector>
 
 namespace {
+
+// The clock at the first frame, as in the tests' fixture, so that a start time means the same
+// run here and there.
+constexpr double kFirstFrameClock = 1.0;
 
 using Clock = std::chrono::steady_clock;
 Clock::time_point paceStart;
@@ -74,6 +83,8 @@ int main(int argc, char** argv) {
     std::string logPath;
     std::string mapPath;
     std::string pictures;
+    PlayerSenses senses;
+    std::string difficulty = "normal";
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -90,28 +101,40 @@ int main(int argc, char** argv) {
             mapPath = argv[++i];
         } else if (arg == "--pictures" && hasValue) {
             pictures = argv[++i];
+        } else if (arg == "--reaction" && hasValue) {
+            senses.reactionSeconds = std::atof(argv[++i]);
+        } else if (arg == "--margin" && hasValue) {
+            senses.marginDegrees = static_cast<float>(std::atof(argv[++i]));
+        } else if (arg == "--difficulty" && hasValue) {
+            difficulty = argv[++i];
         } else if (positional < 2 && std::atoi(arg.c_str()) > 0) {
             (positional++ == 0 ? game.screenWidth : game.screenHeight) = std::atoi(arg.c_str());
         } else {
             std::cerr << "usage: umbra-autoplay [width height] [--headless] [--start seconds] [--fps n] "
-                         "[--log file] [--map file.png]\n";
+                         "[--log file] [--map file.png] [--pictures directory] [--reaction seconds] "
+                         "[--margin degrees] [--difficulty relaxed|normal]\n";
             return 2;
         }
     }
-    if (fps <= 0.0) {
-        std::cerr << "frames per second must be positive\n";
+    if (fps <= 0.0 || senses.reactionSeconds < 0.0) {
+        std::cerr << "frames per second must be positive and the reaction time not negative\n";
+        return 2;
+    }
+    const char* gameOptions[] = {"umbra-crate", "--difficulty", difficulty.c_str()};
+    if (readCommandLine(3, gameOptions, game).action != LaunchAction::Play) {
+        std::cerr << "--difficulty takes relaxed or normal\n";
         return 2;
     }
     game.fullscreen = false;
     initialize();
 
-    GameDriver driver;
+    GameDriver driver(kFirstFrameClock);
     const double frame = 1.0 / fps;
     // The program runs on with the crate idle at the start until the player takes over.
     while (driver.getClock() + frame < start) {
         driver.stepHeadless(1, frame);
     }
-    AutoPlayer player(driver, frame, !headless);
+    AutoPlayer player(driver, frame, !headless, senses);
     if (!pictures.empty()) {
         player.onPicture = [&](const std::string& moment) { savePicture(pictures + "/" + moment + ".png"); };
     }

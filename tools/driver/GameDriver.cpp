@@ -4,18 +4,45 @@
 #include "app/Frame.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
+#include "app/Pause.hpp"
 #include "app/Window.hpp"
 
 #include <GLFW/glfw3.h>
 
+namespace {
+
+// Windows of other programs come and go beside a scripted game; the focus they take from it
+// must not pause it. Only the script's own focus changes reach it.
+void ignoreDesktopFocus() {
+    if (game.window) {
+        followDesktopFocus(game.window->handle, false);
+    }
+}
+
+// The X server's own pointer events (the warp when the cursor is captured, a hand on the mouse)
+// would turn the crate and the camera at random; the driver calls the game's callbacks itself.
+void shutOutThePointer() {
+    if (game.window) {
+        glfwSetCursorPosCallback(game.window->handle, nullptr);
+        glfwSetMouseButtonCallback(game.window->handle, nullptr);
+        glfwSetScrollCallback(game.window->handle, nullptr);
+    }
+}
+
+} // namespace
+
 GameDriver::GameDriver(double startClock) : now(startClock) {
     pinClock(now);
-    game.lastFrame = static_cast<float>(now);
-    game.lastFrameClock = now;
+    game.lastFrameClock = gameTime();
+    game.lastFrame = static_cast<float>(game.lastFrameClock);
+    ignoreDesktopFocus();
+    shutOutThePointer();
 }
 
 GameDriver::GameDriver() : now(clockNow()) {
     pinClock(now);
+    ignoreDesktopFocus();
+    shutOutThePointer();
 }
 
 GameDriver::~GameDriver() {
@@ -52,16 +79,29 @@ void GameDriver::moveCursor(double x, double y) {
     cursorPosCallback(game.window->handle, x, y);
 }
 
+void GameDriver::setFocus(bool focused) {
+    windowFocusCallback(game.window->handle, focused ? GLFW_TRUE : GLFW_FALSE);
+}
+
 void GameDriver::step(int frames, double seconds) {
     for (int i = 0; i < frames; ++i) {
         setClock(now + seconds);
-        runFrame();
+        if (game.paused) {
+            glfwPollEvents();
+            showPausedPicture();
+        } else {
+            runFrame();
+        }
     }
 }
 
 void GameDriver::stepHeadless(int frames, double seconds) {
     for (int i = 0; i < frames; ++i) {
         setClock(now + seconds);
-        updateGame();
+        if (game.paused) {
+            glfwPollEvents();
+        } else {
+            updateGame();
+        }
     }
 }

@@ -4,7 +4,10 @@
 // presses and cursor motion go through the callbacks the game installs, and every frame is the
 // game's own (drawn, or updated only). Tests, the screenshot and benchmark tools and the
 // scripted player all step the game through this one driver. While a driver lives it pins the
-// clock the game reads: every reading within a frame gives the time the driver set.
+// clock the game reads: every reading within a frame gives the time the driver set. From its
+// construction on neither the desktop's focus nor a pointer event of the window system reaches
+// the game: only the driver's own focus, cursor, button and wheel calls do; keys still come
+// through.
 class GameDriver {
 public:
     // The clock starts at the given time (seconds) and the game's last frame is taken to be
@@ -28,10 +31,13 @@ public:
     void pressMouse(int button);
     void releaseMouse(int button);
     void moveCursor(double x, double y);
+    // The window gains or loses the keyboard focus, as when the player clicks elsewhere.
+    void setFocus(bool focused);
 
-    // Advances the clock by the step and runs whole frames (with the passes and the swap).
+    // Advances the clock by the step and runs whole frames (with the passes and the swap); while
+    // the game is paused, as the frame loop does, only events and the paused picture.
     void step(int frames = 1, double seconds = 1.0 / 30.0);
-    // The same frames without drawing: only the game's update.
+    // The same frames without drawing: only the game's update (only events while paused).
     void stepHeadless(int frames = 1, double seconds = 1.0 / 30.0);
 
 private:

@@ -24,9 +24,7 @@ SavingsSwitch::SavingsSwitch() : joined(game.savings.joinedVertices), reachKnown
 
     for (Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCoin}) {
         if (shader) {
-            programTwins.push_back(
-                {shader, std::make_unique<Shader>(shader->vertexPath.c_str(), shader->fragmentPath.c_str(),
-                                                  std::vector<std::string>{"TEST_EVERY_LIGHT"})});
+            programTwins.push_back({shader, shader->rebuiltWith({"TEST_EVERY_LIGHT"})});
         }
     }
 }

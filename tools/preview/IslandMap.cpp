@@ -71,6 +71,11 @@ Picture drawIslandMap(const std::string& runtimeRoot, int size) {
     map.disc(toPixel(places.playerStart.x, places.playerStart.z), r * 1.4f, rgb(255, 60, 60));
     map.disc(west, r, glm::vec3(0.95f));
     map.disc(east, r, glm::vec3(0.95f));
+    // The waiting places: a yellow ring round a dark middle, as they are painted on the ground.
+    for (const GroundPoint& w : places.waitingPlaces) {
+        map.disc(toPixel(w.x, w.z), r * 2.0f, rgb(255, 222, 40));
+        map.disc(toPixel(w.x, w.z), r * 1.0f, rgb(36, 30, 26));
+    }
     return map;
 }
 

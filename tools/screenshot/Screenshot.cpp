@@ -99,6 +99,24 @@ void standAtShore(float x, float z, float headingDegrees, float aboveSea, float 
     game.camera->distance = distance;
 }
 
+// The crate waiting on a waiting place, facing the disc's stop; the program runs on (the crate
+// idle at the start, the eyes not looking) until the disc is about to come, or has just left
+// (east landing: the ferry starts there).
+void lookAtAWaitingPlace(GameDriver& driver, GroundPoint place, GroundPoint stop, double until) {
+    game.cheat = true;
+    while (driver.getClock() < until) {
+        driver.stepHeadless(1, 0.5);
+    }
+    game.cheat = false;
+    const glm::vec2 landward = glm::normalize(glm::vec2(place.x - stop.x, place.z - stop.z));
+    const float x = place.x;
+    const float z = place.z;
+    game.player->setPosition(glm::vec3(x, game.terrain->heightAt(x, z), z));
+    game.player->setRotation(glm::vec3(0.0f, std::atan2(-landward.x, -landward.y) * kRadiansToDegrees, 0.0f));
+    game.camera->distance = 9.0f;
+    game.camera->pitch = -35.0f;
+}
+
 // Ten coins collected and the crate beside the boat.
 void placeWinnerAtTheBoat() {
     game.coinsCollected = 10;
@@ -158,6 +176,15 @@ const Scenario kScenarios[] = {
     {"moon", "the open sea and the sky towards the moon, from the west coast",
      [](GameDriver&) { standAtShore(-150.0f, -60.0f, -90.0f, -1.0f, -8.0f, 7.0f); }, 2},
     {"help", "F1", [](GameDriver& driver) { driver.tap(GLFW_KEY_F1); }, 2},
+    // One frame: the paused picture is drawn once, then the loop only waits.
+    {"pause", "P: the paused picture", [](GameDriver& driver) { driver.tap(GLFW_KEY_P); }, 1},
+    {"boat", "the tenth coin taken: the boat has come",
+     [](GameDriver&) {
+         game.coinsCollected = 9;
+         game.coins.at(0)->setPosition(game.player->getPosition());
+     },
+     2},
+    {"volume", "the sound level after -", [](GameDriver& driver) { driver.tap(GLFW_KEY_MINUS); }, 2},
     {"stats", "F6, F7, F8: frame rate, triangles, objects",
      [](GameDriver& driver) {
          driver.tap(GLFW_KEY_F6);
@@ -171,6 +198,27 @@ const Scenario kScenarios[] = {
     {"drowned", "in the sea", [](GameDriver&) { game.player->drowned = true; }, 2},
     {"shadows", "the crate and a tree casting their shadows, seen across the light",
      [](GameDriver&) { placeShadowCasters(); }, 2},
+    {"waiting-lift", "the waiting place on the lift shore, the lift coming down",
+     [](GameDriver& driver) {
+         lookAtAWaitingPlace(driver, kLiftWaitingPlace, {kLiftRun.x, kLiftRun.z}, 7.0);
+     },
+     2},
+    {"waiting-east", "the waiting place at the east ferry landing, the ferry leaving",
+     [](GameDriver& driver) {
+         lookAtAWaitingPlace(driver, kEastLandingWaitingPlace, {kFerryRun.x, kFerryRun.z}, 0.0);
+     },
+     30},
+    {"waiting-west", "the waiting place at the west ferry landing, the ferry coming",
+     [](GameDriver& driver) {
+         lookAtAWaitingPlace(driver, kWestLandingWaitingPlace, {kFerryRun.farEnd, kFerryRun.z}, 88.0);
+     },
+     2},
+    {"warning", "the relaxed game: an eye's amber cone on the crate before it catches it",
+     [](GameDriver&) {
+         game.difficulty = Difficulty::Relaxed;
+         placeInTheCone(*game.eyes.at(6));
+     },
+     2},
 };
 
 const Scenario* findScenario(const std::string& name) {
@@ -185,7 +233,7 @@ const Scenario* findScenario(const std::string& name) {
 void printUsage(std::ostream& out) {
     out << "usage: umbra-screenshot <scenario> <output.png> [width height]\nscenarios:\n";
     for (const Scenario& scenario : kScenarios) {
-        out << "  " << std::left << std::setw(11) << scenario.name << scenario.shows << "\n";
+        out << "  " << std::left << std::setw(13) << scenario.name << scenario.shows << "\n";
     }
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+struct GLFWwindow;
+
+// The pause. While the game is paused nothing in it moves or counts: its time stands still, the
+// frame loop waits for events instead of drawing frames, the sounds are held, and the cursor is
+// free to leave the window. P pauses and resumes; losing the focus or being minimised pauses;
+// P or a click in the window resumes.
+
+// The time the game runs on, in seconds: the clock less the time spent paused. Standing still
+// while paused, it is the clock itself in a game that was never paused. Everything that
+// moves, turns or counts in the game reads this.
+double gameTime();
+
+void pauseGame();
+void resumeGame();
+void togglePause();
+
+// A mouse button while paused: a press and then its release in the window resume the game.
+// The release of a button pressed before the pause is not the pause's. Returns true when the
+// pause took the event.
+bool takeClickWhilePaused(int button, int action);
+
+// The paused picture is drawn again at the next chance (a key changed something, the window was
+// uncovered or changed its size).
+void repaintWhilePaused();
+// Draws the paused picture when it needs drawing.
+void showPausedPicture();
+// One turn of the frame loop while paused: the picture when it needs drawing, then sleeps until
+// an event comes (or until a timed text on it is due to go).
+void waitWhilePaused();
+
+// GLFW callbacks: the desktop's focus and minimising, and the window's need to be redrawn.
+void windowFocusCallback(GLFWwindow* window, int focused);
+void windowIconifyCallback(GLFWwindow* window, int iconified);
+void windowRefreshCallback(GLFWwindow* window);
+
+// Whether the desktop's focus reaches the game: the game follows it; a scripted game (tests,
+// tools) does not, since windows of other programs come and go beside it.
+void followDesktopFocus(GLFWwindow* window, bool follow);
