@@ -1,5 +1,6 @@
 #include "render/ScenePasses.hpp"
 
+#include "app/Camera.hpp"
 #include "app/GameState.hpp"
 #include "render/Frustum.hpp"
 #include "render/GlState.hpp"
@@ -24,8 +25,22 @@ namespace {
 constexpr float kGrassCullingRadius = 500.0f;
 constexpr int kCoinGoal = 10;
 
+// The player's F8 switch, and every quality level below full.
+bool cullingOn() {
+    return game.frustumCulling || game.quality != QualityLevel::Full;
+}
+
+// Along the ground from the camera; a reach of 0 reaches everything.
+bool beyondReach(const glm::vec3& position, float reach) {
+    if (reach <= 0.0f || !game.camera) {
+        return false;
+    }
+    const glm::vec3 offset = position - game.camera->position;
+    return offset.x * offset.x + offset.z * offset.z > reach * reach;
+}
+
 bool culled(const glm::vec3& position) {
-    return game.frustumCulling && game.frustum && !game.frustum->containsPoint(position);
+    return cullingOn() && game.frustum && !game.frustum->containsPoint(position);
 }
 
 struct Box {
@@ -152,7 +167,7 @@ template <typename T> void appendBytes(std::vector<unsigned char>& bytes, const 
 
 } // namespace
 
-unsigned int drawScene(const ViewVolume& volume) {
+unsigned int drawScene(const ViewVolume& volume, SceneDetail detail) {
     game.objectsDrawn = 0;
     unsigned int triangles = 0;
     const Shader& model = *game.shaderModel;
@@ -169,7 +184,7 @@ unsigned int drawScene(const ViewVolume& volume) {
                                                       : game.terrain->draw(volume, lights.reach);
         // The chunks a pass cannot see change nothing on the screen: only with culling on does
         // the counter show that they were left out.
-        triangles += game.frustumCulling ? submitted : game.terrain->triangleCount();
+        triangles += cullingOn() ? submitted : game.terrain->triangleCount();
         restoreModelShadowMap();
     }
     if (game.skybox) {
@@ -188,16 +203,21 @@ unsigned int drawScene(const ViewVolume& volume) {
                 game.wireframe ? platform->drawWaitingPlaceLines(model) : platform->drawWaitingPlaces(model);
         }
     }
+    if (detail == SceneDetail::WithoutSmallModels) {
+        forgetReach();
+        return triangles;
+    }
     for (Entity* coin : game.coins) {
         triangles += drawVisible(*coin, *game.shaderCoin, lights);
     }
     for (Eye* eye : game.eyes) {
         triangles += drawVisible(*eye, model, lights);
     }
+    const float grassReach = qualitySettings(game.quality).grassReach;
     for (Entity* patch : game.grass) {
-        const bool outside = game.frustumCulling && game.frustum &&
+        const bool outside = cullingOn() && game.frustum &&
                              game.frustum->containsSphere(patch->getPosition(), kGrassCullingRadius) == 0;
-        if (!outside) {
+        if (!outside && !beyondReach(patch->getPosition(), grassReach)) {
             tellReach(model, lights, entityBox(*patch));
             triangles += drawEntity(*patch, model);
         }

@@ -8,7 +8,10 @@
 // say; returns the number of triangles submitted. Counts the entities drawn in objectsDrawn.
 // The pass's view volume lets the ground leave out what the pass cannot see; the picture is
 // the same, and the count with culling off still takes in the whole ground.
-unsigned int drawScene(const ViewVolume& volume = ViewVolume());
+// The sea's targets at the lower quality levels leave the small models out (the coins, the eyes
+// and the grass): their mirror images are a few blurred pixels.
+enum class SceneDetail { Everything, WithoutSmallModels };
+unsigned int drawScene(const ViewVolume& volume = ViewVolume(), SceneDetail detail = SceneDetail::Everything);
 
 // Draws the shadow casters with the depth program, and turns the coins.
 void drawShadowCasters(const ViewVolume& volume = ViewVolume());

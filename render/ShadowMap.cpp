@@ -77,6 +77,28 @@ ShadowMap::~ShadowMap() {
     glDeleteTextures(1, &keptTexture);
 }
 
+void ShadowMap::resize(int texels) {
+    if (texels == width && texels == height) {
+        return;
+    }
+    glDeleteTextures(1, &depthTexture);
+    glDeleteFramebuffers(1, &keptFramebuffer);
+    glDeleteTextures(1, &keptTexture);
+    keptFramebuffer = 0;
+    keptTexture = 0;
+    keptValid = false;
+    previousStillScene.clear();
+    previousLightSpaceMatrix = glm::mat4(0.0f);
+    castersMarked = false;
+    width = texels;
+    height = texels;
+    createDepthTexture(depthTexture, width, height);
+    const GLenum status = attachDepthTexture(framebuffer, depthTexture);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        std::cout << "ERROR: Framebuffer is not ok, denn  = " << status << std::endl;
+    }
+}
+
 void ShadowMap::beginShadowPass() {
     keptValid = false; // the map is cleared and drawn whole
     stillCasters.clear();
@@ -88,7 +110,10 @@ void ShadowMap::beginShadowPass() {
 }
 
 void ShadowMap::placeLight() {
-    const glm::vec3 target = game.player ? game.player->getPosition() : glm::vec3(0.0f);
+    glm::vec3 target = game.player ? game.player->getPosition() : glm::vec3(0.0f);
+    if (lightStep > 0.0f) {
+        target = glm::round(target / lightStep) * lightStep;
+    }
 
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kSlopeOffset, 0.0f);

@@ -45,6 +45,13 @@ public:
     // The unit vector from the player towards the light.
     static glm::vec3 towardsLight() { return glm::normalize(glm::vec3(1.0f)); }
 
+    // Makes the map anew with the given number of texels a side, when it differs from its own;
+    // the next pass draws it whole.
+    void resize(int texels);
+    // The light follows the player in steps of this many units along each axis (0: exactly),
+    // so that between steps it stands still and the still casters' depth is kept.
+    void setLightStep(float units) { lightStep = units; }
+
     int getWidth() const { return width; }
     int getHeight() const { return height; }
     GLuint getFramebuffer() const { return framebuffer; }
@@ -79,6 +86,7 @@ private:
     GLuint depthTexture = 0;
     glm::mat4 lightProjection{1.0f};
     glm::mat4 lightSpaceMatrix{1.0f};
+    float lightStep = 0.0f;
     float nearPlane = -100.0f;
     float farPlane = 200.0f;
 
