@@ -4,9 +4,14 @@
 // saves, and how the game's frame compares with a plain-GL reference of the same passes and
 // geometry drawn with trivial shaders (ReferenceFrame).
 //
-//   umbra-benchmark [width height [frames [rounds]]]
+//   umbra-benchmark [--quality LEVEL] [width height [frames [rounds]]]
+//   umbra-benchmark --levels [width height [frames [rounds]]]
 //
-// Defaults: 1280 x 720; 3 rounds, after 3 warm-up frames. The savings are compared in rounds
+// Defaults: 1280 x 720; 3 rounds, after 3 warm-up frames; the full quality level. --quality
+// runs everything at the given level (full, high, medium, low). --levels compares the quality
+// levels instead: in each round every level in turn, one frame to settle and then the counted
+// frames, and prints each level's frame time, frames per second, ratio to full and the
+// per-pass split. The savings are compared in rounds
 // that run every setting in turn (all off, all on, and all on but one), each for one frame to
 // settle and then the counted frames (5); then the same for all off and all on with the crate
 // walking to and fro, so that the moon's light moves every frame. The reference comparison
@@ -21,6 +26,7 @@
 #include "app/Frame.hpp"
 #include "app/FrameProfile.hpp"
 #include "app/GameState.hpp"
+#include "app/QualityChoice.hpp"
 #include "app/Startup.hpp"
 #include "tools/driver/GameDriver.hpp"
 #include "tools/driver/SavingsSwitch.hpp"
@@ -33,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -344,13 +351,76 @@ void printCalls(const std::vector<Setting>& settings, const std::vector<SettingF
     }
 }
 
+// Every quality level in turn in each round. Two frames settle a level (its targets are made
+// anew, and the kept shadow needs the light to stand still for a frame).
+void compareLevels(const char* scene, int frames, int rounds, const std::function<void()>& frame) {
+    std::vector<FrameFigures> figures(kQualityLevelCount);
+    std::vector<std::vector<double>> roundWall(kQualityLevelCount);
+    std::vector<std::vector<double>> roundCpu(kQualityLevelCount);
+    for (int round = 0; round < rounds; ++round) {
+        for (int level = 0; level < kQualityLevelCount; ++level) {
+            applyQuality(static_cast<QualityLevel>(level));
+            frame();
+            frame();
+            FrameFigures roundFigures;
+            for (int n = 0; n < frames; ++n) {
+                roundFigures.measure(frame);
+            }
+            figures[level].add(roundFigures);
+            roundWall[level].push_back(roundFigures.wall.mean());
+            roundCpu[level].push_back(roundFigures.cpu.mean());
+        }
+    }
+    applyQuality(QualityLevel::Full);
+
+    std::printf("quality levels, %s, mean of %d rounds of %d frames:\n", scene, rounds, frames);
+    std::printf("  %-8s %10s %10s %8s %12s %11s   wall ms per pass: %s, %s, %s, %s, %s\n", "level", "wall ms",
+                "CPU ms", "fps", "wall / full", "CPU / full", passNames[0], passNames[1], passNames[2],
+                passNames[3], passNames[4]);
+    for (int level = 0; level < kQualityLevelCount; ++level) {
+        const FrameFigures& f = figures[level];
+        std::printf("  %-8s %10.2f %10.2f %8.2f %12.3f %11.3f  ",
+                    qualityName(static_cast<QualityLevel>(level)), f.wall.mean(), f.cpu.mean(),
+                    f.wall.mean() > 0.0 ? 1000.0 / f.wall.mean() : 0.0,
+                    meanRatio(roundWall[level], roundWall[0]), meanRatio(roundCpu[level], roundCpu[0]));
+        for (int pass = 0; pass < framePassCount; ++pass) {
+            std::printf(" %8.2f", f.passWall[pass].mean());
+        }
+        std::printf("\n");
+    }
+}
+
+void exitWithUsage(const char* problem) {
+    std::fprintf(stderr,
+                 "%s\nusage: umbra-benchmark [--quality full|high|medium|low | --levels] "
+                 "[width height [frames [rounds]]]\n",
+                 problem);
+    std::exit(2);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    game.screenWidth = argc > 2 ? std::atoi(argv[1]) : 1280;
-    game.screenHeight = argc > 2 ? std::atoi(argv[2]) : 720;
-    const int frames = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-    const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
+    bool levels = false;
+    int next = 1;
+    while (next < argc && std::strncmp(argv[next], "--", 2) == 0) {
+        const std::string option = argv[next++];
+        if (option == "--levels") {
+            levels = true;
+        } else if (option == "--quality" && next < argc) {
+            if (!qualityLevelNamed(argv[next++], game.quality)) {
+                exitWithUsage("--quality takes full, high, medium or low");
+            }
+        } else {
+            exitWithUsage(("unknown option " + option).c_str());
+        }
+    }
+    const int given = argc - next;
+    char** args = argv + next;
+    game.screenWidth = given > 1 ? std::atoi(args[0]) : 1280;
+    game.screenHeight = given > 1 ? std::atoi(args[1]) : 720;
+    const int frames = given > 2 ? std::max(1, std::atoi(args[2])) : 5;
+    const int rounds = given > 3 ? std::max(1, std::atoi(args[3])) : 3;
     game.fullscreen = false;
 
     frameProfile.enabled = true;
@@ -362,9 +432,29 @@ int main(int argc, char** argv) {
 
     GameDriver driver(1.0);
     const auto gameFrame = [&driver] { driver.step(); };
+    // To and fro, a step each frame: the light follows the crate and never stands still, while
+    // the view stays much the same for every setting.
+    bool forward = true;
+    const auto walkingFrame = [&] {
+        driver.release(forward ? GLFW_KEY_S : GLFW_KEY_W);
+        driver.press(forward ? GLFW_KEY_W : GLFW_KEY_S);
+        forward = !forward;
+        driver.step();
+    };
     FrameFigures scratch;
     for (int i = 0; i < warmUpFrames; ++i) {
         scratch.measure(gameFrame);
+    }
+    if (levels) {
+        std::printf("Umbra Crate benchmark: %d x %d, quality levels\n", game.screenWidth, game.screenHeight);
+        std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        printStartUp(startUpMilliseconds);
+        compareLevels("the crate standing at the start", frames, rounds, gameFrame);
+        compareLevels("the crate walking to and fro", frames, rounds, walkingFrame);
+        driver.release(GLFW_KEY_W);
+        driver.release(GLFW_KEY_S);
+        shutdown();
+        return 0;
     }
     beginAllocationCount();
     for (int i = 0; i < countedFrames; ++i) {
@@ -379,15 +469,6 @@ int main(int argc, char** argv) {
     {
         SavingsSwitch savings;
         standing = compareSettings(savings, settings, frames, rounds, gameFrame);
-        // To and fro, a step each frame: the light follows the crate and never stands still,
-        // while the view stays much the same for every setting.
-        bool forward = true;
-        const auto walkingFrame = [&] {
-            driver.release(forward ? GLFW_KEY_S : GLFW_KEY_W);
-            driver.press(forward ? GLFW_KEY_W : GLFW_KEY_S);
-            forward = !forward;
-            driver.step();
-        };
         walking = compareSettings(savings, {settings[0], settings[1]}, frames, rounds, walkingFrame);
         driver.release(GLFW_KEY_W);
         driver.release(GLFW_KEY_S);
@@ -417,8 +498,8 @@ int main(int argc, char** argv) {
         roundCpuRatios.push_back(ratio(gameRound.cpu.mean(), referenceRound.cpu.mean()));
     }
 
-    std::printf("Umbra Crate benchmark: %d x %d, %d rounds of %d game and %d reference frames\n",
-                game.screenWidth, game.screenHeight, rounds, frames, frames);
+    std::printf("Umbra Crate benchmark: %d x %d, quality %s, %d rounds of %d game and %d reference frames\n",
+                game.screenWidth, game.screenHeight, qualityName(game.quality), rounds, frames, frames);
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     printStartUp(startUpMilliseconds);
     printGameFrame(gameFigures);

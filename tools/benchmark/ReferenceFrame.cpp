@@ -369,8 +369,8 @@ void ReferenceFrame::drawShadowPass() {
 void ReferenceFrame::run() {
     const float h = game.water->getHeight();
     const WaterFrameBuffers& targets = *game.waterFrameBuffers;
-    const int targetWidth = WaterFrameBuffers::targetWidth;
-    const int targetHeight = WaterFrameBuffers::targetHeight;
+    const int targetWidth = targets.getTargetWidth();
+    const int targetHeight = targets.getTargetHeight();
 
     const glm::vec3 saved = mirrorCamera(*game.camera, h);
     const glm::mat4 mirroredView = game.camera->viewMatrix();
