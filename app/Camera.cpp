@@ -30,8 +30,7 @@ void uploadProjection(const Shader* shader, const glm::mat4& projection) {
         return;
     }
     glUseProgram(shader->program);
-    glUniformMatrix4fv(glGetUniformLocation(shader->program, "projection"), 1, GL_FALSE,
-                       glm::value_ptr(projection));
+    glUniformMatrix4fv(shader->location("projection"), 1, GL_FALSE, glm::value_ptr(projection));
     glUseProgram(0);
 }
 
@@ -80,15 +79,18 @@ void Camera::updateVectors() {
     up = glm::normalize(glm::cross(right, front));
 }
 
+glm::mat4 Camera::projectionMatrix() {
+    return glm::perspective(glm::radians(fieldOfView), aspectRatio(), nearPlane, farPlane);
+}
+
 glm::mat4 Camera::viewMatrix() const {
     return glm::lookAt(position, position + front, up);
 }
 
 void Camera::uploadView(const Shader& shader) const {
     glUseProgram(shader.program);
-    glUniformMatrix4fv(glGetUniformLocation(shader.program, "view"), 1, GL_FALSE,
-                       glm::value_ptr(viewMatrix()));
-    glUniform3fv(glGetUniformLocation(shader.program, "viewPos"), 1, glm::value_ptr(position));
+    glUniformMatrix4fv(shader.location("view"), 1, GL_FALSE, glm::value_ptr(viewMatrix()));
+    glUniform3fv(shader.location("viewPos"), 1, glm::value_ptr(position));
     glUseProgram(0);
 }
 
@@ -101,8 +103,7 @@ void initCamera() {
 void updateProjection() {
     // The camera holds on to the frustum: it takes the new shape in place.
     *game.frustum = Frustum(fieldOfView, aspectRatio(), nearPlane, farPlane);
-    const glm::mat4 projection =
-        glm::perspective(glm::radians(fieldOfView), aspectRatio(), nearPlane, farPlane);
+    const glm::mat4 projection = Camera::projectionMatrix();
     for (const Shader* shader :
          {game.shaderModel, game.shaderCoin, game.shaderTerrain, game.shaderCubemap, game.shaderWater}) {
         uploadProjection(shader, projection);

@@ -19,6 +19,8 @@ public:
     void follow(float horizontal, float vertical);
     void updateVectors();
     glm::mat4 viewMatrix() const;
+    // The perspective the viewing programs were given at start-up.
+    static glm::mat4 projectionMatrix();
     // Writes "view" and "viewPos" into the program and leaves no program current.
     void uploadView(const Shader& shader) const;
 

@@ -38,12 +38,33 @@ bool applyDifficulty(GameState& state, const std::string& value) {
     return true;
 }
 
+bool applyQualityOption(GameState& state, const std::string& value) {
+    if (value == "auto") {
+        state.autoQuality = true;
+        state.quality = QualityLevel::Full;
+        return true;
+    }
+    QualityLevel level = QualityLevel::Full;
+    if (!qualityLevelNamed(value, level)) {
+        return false;
+    }
+    state.autoQuality = false;
+    state.quality = level;
+    return true;
+}
+
 // Each option that takes a value has its row here; the usage lists them in this order.
 const std::vector<ValueOption> kValueOptions = {
     {"--difficulty", "relaxed|normal",
      "normal (the default): an eye catches the crate as soon as it sees it; relaxed: its cone turns "
      "amber first, and it catches the crate only if it still sees it 0.75 s later",
      applyDifficulty},
+    {"--quality", "auto|full|high|medium|low",
+     "auto (the default) starts at full and steps down a level while the game runs below 30 frames "
+     "per second, and back up when there is clear room; full is the whole picture; high, medium and "
+     "low draw the sea's mirror images, the moon's shadows and then the whole scene at lower "
+     "resolution, for slow graphics",
+     applyQualityOption},
 };
 
 const ValueOption* findValueOption(const std::string& name) {

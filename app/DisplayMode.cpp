@@ -3,6 +3,7 @@
 #include "app/Camera.hpp"
 #include "app/GameState.hpp"
 #include "app/Pause.hpp"
+#include "app/QualityChoice.hpp"
 #include "app/Window.hpp"
 #include "render/ImageFile.hpp"
 #include "render/Text2D.hpp"
@@ -121,6 +122,9 @@ void applyWindowSize(int width, int height) {
     }
     if (game.frustum) {
         updateProjection();
+    }
+    if (game.qualityApplied) {
+        applyQuality(game.quality); // the targets that follow the window's size
     }
     repaintWhilePaused();
 }

@@ -8,11 +8,15 @@
 #include "app/Input.hpp"
 #include "app/Overlays.hpp"
 #include "app/Pause.hpp"
+#include "app/QualityChoice.hpp"
 #include "app/Window.hpp"
 #include "render/GlState.hpp"
 #include "render/ScenePasses.hpp"
+#include "render/ScreenTarget.hpp"
 #include "render/Shader.hpp"
 #include "render/ShadowMap.hpp"
+#include "render/Terrain.hpp"
+#include "render/ViewVolume.hpp"
 #include "render/Water.hpp"
 #include "render/WaterFrameBuffers.hpp"
 #include "world/MovingPlatform.hpp"
@@ -22,6 +26,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -60,11 +65,24 @@ void uploadSceneView() {
 }
 
 // Leaves the terrain program current.
-void setWaterClipPlane(float a, float b, float c, float d) {
+void setWaterClipPlane(const glm::vec4& plane) {
     for (const Shader* shader : {game.shaderModel, game.shaderCoin, game.shaderTerrain}) {
-        setVec4Uniform(*shader, "waterClipPlane", a, b, c, d);
+        setVec4Uniform(*shader, "waterClipPlane", plane.x, plane.y, plane.z, plane.w);
     }
 }
+
+// What the camera sees as it stands now, above or below the pass's water clip plane.
+ViewVolume cameraVolume(const glm::vec4& clipPlane) {
+    ViewVolume volume(Camera::projectionMatrix() * game.camera->viewMatrix());
+    volume.clipBy(clipPlane);
+    return volume;
+}
+
+// Far above anything on the island: the screen pass clips nothing.
+const glm::vec4 kOpenClipPlane(0.0f, 1.0f, 0.0f, 10000.0f);
+
+// Water this deep is opaque (it fades in over its first 0.7 units), whatever the view.
+constexpr float kHiddenDepth = 2.0f;
 
 float waterHeight() {
     return game.water->getHeight();
@@ -76,13 +94,28 @@ void returnToScreen() {
     glViewport(0, 0, game.screenWidth, game.screenHeight);
 }
 
+// Everything besides the light that decides the still casters' depth, kept between frames so
+// that describing it allocates nothing.
+std::vector<unsigned char> stillShadowScene;
+
+void drawShadowMap() {
+    ShadowMap& map = *game.shadowMap;
+    describeStillShadowCasters(stillShadowScene);
+    const bool drawStill = map.beginKeptShadowPass(stillShadowScene);
+    const ViewVolume light(map.getLightSpaceMatrix());
+    if (drawStill) {
+        drawStillShadowCasters(light);
+    }
+    map.beginMovingCasters();
+    drawMovingShadowCasters(light);
+}
+
 // Culling front faces keeps the lit faces of closed objects out of the map, so they never
 // shadow themselves.
 void drawShadowPass() {
     game.waterFrameBuffers->unbindCurrentFrameBuffer();
     glCullFace(GL_FRONT);
-    game.shadowMap->beginShadowPass();
-    drawShadowCasters();
+    drawShadowMap();
     returnToScreen();
     clearScreen();
     glCullFace(GL_BACK);
@@ -109,39 +142,72 @@ void restoreCamera(Camera& camera, const glm::vec3& savedPosition) {
     camera.updateVectors();
 }
 
+// The quality level may draw the ground from every other vertex in the sea's targets and on
+// the screen; the shadow map always takes the whole grid, which the ground's own shadows need.
+void useCoarseGround(bool coarse) {
+    if (game.terrain) {
+        game.terrain->setCoarse(coarse);
+    }
+}
+
+SceneDetail seaTargetDetail() {
+    return qualitySettings(game.quality).seaWithoutSmallModels ? SceneDetail::WithoutSmallModels
+                                                               : SceneDetail::Everything;
+}
+
 void renderReflectionPass() {
     const float h = waterHeight();
+    useCoarseGround(qualitySettings(game.quality).coarseGroundInSea);
     game.waterFrameBuffers->bindReflectionFrameBuffer();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Only what stands above the surface is mirrored in it.
-    setWaterClipPlane(0.0f, 1.0f, 0.0f, -h);
+    const glm::vec4 abovePlane(0.0f, 1.0f, 0.0f, -h);
+    setWaterClipPlane(abovePlane);
     const glm::vec3 savedPosition = mirrorCamera(*game.camera, h);
     uploadSceneView();
-    drawScene();
+    drawScene(cameraVolume(abovePlane), seaTargetDetail());
     restoreCamera(*game.camera, savedPosition);
     uploadSceneView();
     game.waterFrameBuffers->unbindCurrentFrameBuffer();
+    useCoarseGround(false);
 }
 
 void renderRefractionPass() {
     const float h = waterHeight();
+    useCoarseGround(qualitySettings(game.quality).coarseGroundInSea);
     game.waterFrameBuffers->bindRefractionFrameBuffer();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Only what lies below the surface shows through it; the small margin closes the seam
     // along the shore.
-    setWaterClipPlane(0.0f, -1.0f, 0.0f, h + 0.05f);
-    drawScene();
+    const glm::vec4 belowPlane(0.0f, -1.0f, 0.0f, h + 0.05f);
+    setWaterClipPlane(belowPlane);
+    drawScene(cameraVolume(belowPlane), seaTargetDetail());
     game.waterFrameBuffers->unbindCurrentFrameBuffer();
+    useCoarseGround(false);
 }
 
 void releaseWaterClipPlane() {
-    // Far above anything on the island: the screen pass clips nothing.
-    setWaterClipPlane(0.0f, 1.0f, 0.0f, 10000.0f);
+    setWaterClipPlane(kOpenClipPlane);
 }
 
 unsigned int drawScreenPass() {
-    unsigned int triangles = drawScene();
+    const ScreenTarget* target = game.screenTarget;
+    if (target && target->isScaled()) {
+        target->bind();
+        clearScreen();
+    }
+    const QualitySettings quality = qualitySettings(game.quality);
+    useCoarseGround(quality.coarseGroundOnScreen);
+    // The sea hides the deep ground from the camera (its refraction shows it): the lower levels
+    // leave it out on the screen. The programs clip nothing.
+    const glm::vec4 aboveTheDeep(0.0f, 1.0f, 0.0f, kHiddenDepth - waterHeight());
+    unsigned int triangles =
+        drawScene(cameraVolume(quality.deepGroundOffScreen ? aboveTheDeep : kOpenClipPlane));
+    useCoarseGround(false);
     triangles += game.wireframe ? game.water->drawLines() : game.water->draw();
+    if (target) {
+        target->present();
+    }
     return triangles;
 }
 
@@ -198,6 +264,7 @@ void drawFrame(const EndOfGameMessages& endOfGame) {
 
 void runFrame() {
     shownEndOfGame = updateGame();
+    chooseQualityForFrame();
     drawFrame(shownEndOfGame);
 }
 

@@ -218,8 +218,9 @@ void writeHudLines(unsigned int triangles) {
     }
     if (game.showFps) {
         // Fixed-point with six decimals, as the standard streams write a float.
-        hud.addFormatted(10.0f * f, height - 20.0f * f, kWhite, small, "fps: %.6f",
-                         static_cast<double>(1.0f / game.frameTime));
+        hud.addFormatted(10.0f * f, height - 20.0f * f, kWhite, small, "fps: %.6f  quality: %s%s",
+                         static_cast<double>(1.0f / game.frameTime), qualityName(game.quality),
+                         game.autoQuality ? " (auto)" : "");
     }
     if (game.showTriangles) {
         hud.addFormatted(10.0f * f, height - 33.0f * f, kWhite, small, "triangles: %u", triangles);

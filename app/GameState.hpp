@@ -1,5 +1,8 @@
 #pragma once
 
+#include "render/FrameSavings.hpp"
+#include "render/QualityLevel.hpp"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -7,6 +10,7 @@
 class Window;
 class Shader;
 class WaterFrameBuffers;
+class ScreenTarget;
 class Water;
 class DirectionalLight;
 class PointLight;
@@ -46,6 +50,9 @@ struct GameState {
     bool fullscreen = true;
     std::string windowTitle = "Umbra Crate";
     Difficulty difficulty = Difficulty::Normal;
+    // The picture's quality level; the game library draws the full picture unless asked.
+    QualityLevel quality = QualityLevel::Full;
+    bool autoQuality = false; // the level follows the frame rate
 
     // Shared objects.
     Window* window = nullptr;
@@ -58,6 +65,7 @@ struct GameState {
     Shader* shaderCoin = nullptr;
     std::vector<Shader*> litShaders; // model, terrain, cubemap, water, coin
     WaterFrameBuffers* waterFrameBuffers = nullptr;
+    ScreenTarget* screenTarget = nullptr;
     Water* water = nullptr;
     DirectionalLight* directionalLight = nullptr;
     PointLight* pointLight1 = nullptr;
@@ -96,8 +104,12 @@ struct GameState {
     bool showFps = false;
     bool showTriangles = false;
     bool frustumCulling = false;
+    bool qualityApplied = false;
     bool transparency = true;
     bool cheat = false;
+
+    // Work the frame saves without changing the picture: all on, except for measurements.
+    FrameSavings savings;
 
     // Input state.
     std::array<bool, 1024> keys{};

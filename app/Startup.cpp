@@ -6,6 +6,7 @@
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
 #include "app/Pause.hpp"
+#include "app/QualityChoice.hpp"
 #include "app/SoundControls.hpp"
 #include "app/Window.hpp"
 #include "audio/SoundSystem.hpp"
@@ -16,6 +17,7 @@
 #include "render/Light.hpp"
 #include "render/Model.hpp"
 #include "render/PointLight.hpp"
+#include "render/ScreenTarget.hpp"
 #include "render/Shader.hpp"
 #include "render/ShadowMap.hpp"
 #include "render/Skybox.hpp"
@@ -68,6 +70,7 @@ template <typename T> void destroyAll(std::vector<T*>& objects) {
 
 void createWaterTargets() {
     game.waterFrameBuffers = new WaterFrameBuffers(game.screenWidth, game.screenHeight);
+    game.screenTarget = new ScreenTarget();
 }
 
 void createSkybox() {
@@ -151,8 +154,13 @@ void initializeThrough(StartupStep last) {
     for (const Step& step : kSteps) {
         measureStartupStep(step.name, step.run);
         if (step.name == last) {
-            return;
+            break;
         }
+    }
+    // Once everything it sizes is there, the quality level takes effect.
+    if (last == StartupStep::GlState) {
+        applyQuality(game.quality);
+        startAutoQuality();
     }
 }
 
@@ -179,6 +187,8 @@ void shutdown() {
     destroy(game.terrain);
     destroy(game.water);
     destroy(game.waterFrameBuffers);
+    destroy(game.screenTarget);
+    game.qualityApplied = false;
     destroy(game.skybox);
     destroy(game.modelBox);
     destroy(game.modelTree);

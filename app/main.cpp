@@ -8,6 +8,9 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+    // The game as a player starts it keeps its frame rate; the game library draws the full
+    // picture unless asked.
+    game.autoQuality = true;
     const Launch launch = readCommandLine(argc, argv, game);
     switch (launch.action) {
     case LaunchAction::PrintUsage:

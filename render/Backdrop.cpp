@@ -12,7 +12,7 @@ constexpr GLsizeiptr kQuadBytes = 6 * 4 * sizeof(float);
 void setTextOpacity(const Shader& textShader, float opacity) {
     textShader.use();
     // The program keeps "textFade" at 0 (opaque) until someone fades it.
-    glUniform1f(glGetUniformLocation(textShader.program, "textFade"), 1.0f - opacity);
+    glUniform1f(textShader.location("textFade"), 1.0f - opacity);
 }
 
 Backdrop::Backdrop(const Shader& textShader) : shader(textShader) {
@@ -36,7 +36,7 @@ Backdrop::~Backdrop() {
 void Backdrop::draw(glm::vec2 lowerLeft, glm::vec2 upperRight, glm::vec3 colour, float opacity) const {
     const DepthWritesSuspended overlay;
     setTextOpacity(shader, opacity);
-    glUniform3f(glGetUniformLocation(shader.program, "textColor"), colour.r, colour.g, colour.b);
+    glUniform3f(shader.location("textColor"), colour.r, colour.g, colour.b);
     const float left = lowerLeft.x;
     const float bottom = lowerLeft.y;
     const float right = upperRight.x;

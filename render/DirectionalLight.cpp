@@ -18,12 +18,12 @@ DirectionalLight::~DirectionalLight() {
     --count;
 }
 
-void DirectionalLight::sendMembers(GLuint program) const {
-    sendMember(program, ".position", position);
-    sendMember(program, ".ambient", ambient);
-    sendMember(program, ".diffuse", diffuse);
-    sendMember(program, ".specular", specular);
-    sendMember(program, ".direction", direction);
+void DirectionalLight::sendMembers(const Shader& shader) const {
+    sendMember(shader, ".position", position);
+    sendMember(shader, ".ambient", ambient);
+    sendMember(shader, ".diffuse", diffuse);
+    sendMember(shader, ".specular", specular);
+    sendMember(shader, ".direction", direction);
 }
 
 void DirectionalLight::setRotation(glm::vec3 degrees) {
@@ -44,8 +44,9 @@ void DirectionalLight::changeLinear(float, float) {}
 void DirectionalLight::changeQuadratic(float, float) {}
 
 void DirectionalLight::setDirection(glm::vec3 newDirection) {
-    direction = newDirection;
-    uploadMember(".direction", direction);
+    if (changes(direction, newDirection)) {
+        uploadMember(".direction", direction);
+    }
 }
 
 void DirectionalLight::changeDirection(glm::vec3 delta, float factor) {

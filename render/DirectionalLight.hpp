@@ -28,5 +28,5 @@ public:
     static int count; // live directional lights
 
 protected:
-    void sendMembers(GLuint program) const override;
+    void sendMembers(const Shader& shader) const override;
 };

@@ -25,6 +25,16 @@ private:
     char text[64];
 };
 
+// Every value a light sends stays in the programs until the light sends another, so a value
+// equal to the member's holds there already. The eyes set their colour every frame.
+template <typename T> bool storeChange(T& member, T value) {
+    if (game.savings.uniformTable && member == value) {
+        return false;
+    }
+    member = value;
+    return true;
+}
+
 } // namespace
 
 Light::Light(glm::vec3 position, glm::vec3 ambient, glm::vec3 diffuse, glm::vec3 specular)
@@ -42,30 +52,37 @@ void Light::takeIndex(const char* arrayName, int& liveCount, int slots) {
 void Light::upload() {
     for (Shader* shader : *shaders) {
         glUseProgram(shader->program);
-        sendMembers(shader->program);
+        sendMembers(*shader);
         glUseProgram(0);
     }
 }
 
-void Light::sendMember(GLuint program, const char* member, glm::vec3 value) const {
-    glUniform3f(glGetUniformLocation(program, MemberName(uniformPrefix, member).c_str()), value.x, value.y,
-                value.z);
+void Light::sendMember(const Shader& shader, const char* member, glm::vec3 value) const {
+    glUniform3f(shader.location(MemberName(uniformPrefix, member).c_str()), value.x, value.y, value.z);
 }
 
-void Light::sendMember(GLuint program, const char* member, float value) const {
-    glUniform1f(glGetUniformLocation(program, MemberName(uniformPrefix, member).c_str()), value);
+void Light::sendMember(const Shader& shader, const char* member, float value) const {
+    glUniform1f(shader.location(MemberName(uniformPrefix, member).c_str()), value);
 }
 
-void Light::sendAttenuation(GLuint program) const {
-    sendMember(program, ".constant", constant);
-    sendMember(program, ".linear", linear);
-    sendMember(program, ".quadratic", quadratic);
+void Light::sendAttenuation(const Shader& shader) const {
+    sendMember(shader, ".constant", constant);
+    sendMember(shader, ".linear", linear);
+    sendMember(shader, ".quadratic", quadratic);
+}
+
+bool Light::changes(glm::vec3& member, glm::vec3 value) {
+    return storeChange(member, value);
+}
+
+bool Light::changes(float& member, float value) {
+    return storeChange(member, value);
 }
 
 void Light::uploadMember(const char* member, glm::vec3 value) const {
     for (Shader* shader : *shaders) {
         glUseProgram(shader->program);
-        sendMember(shader->program, member, value);
+        sendMember(*shader, member, value);
         glUseProgram(0);
     }
 }
@@ -73,46 +90,53 @@ void Light::uploadMember(const char* member, glm::vec3 value) const {
 void Light::uploadMember(const char* member, float value) const {
     for (Shader* shader : *shaders) {
         glUseProgram(shader->program);
-        sendMember(shader->program, member, value);
+        sendMember(*shader, member, value);
         glUseProgram(0);
     }
 }
 
 void Light::setPosition(glm::vec3 newPosition) {
-    position = newPosition;
-    uploadMember(".position", position);
+    if (changes(position, newPosition)) {
+        uploadMember(".position", position);
+    }
 }
 
 void Light::setRotation(glm::vec3) {}
 
 void Light::setAmbient(glm::vec3 colour) {
-    ambient = colour;
-    uploadMember(".ambient", ambient);
+    if (changes(ambient, colour)) {
+        uploadMember(".ambient", ambient);
+    }
 }
 
 void Light::setDiffuse(glm::vec3 colour) {
-    diffuse = colour;
-    uploadMember(".diffuse", diffuse);
+    if (changes(diffuse, colour)) {
+        uploadMember(".diffuse", diffuse);
+    }
 }
 
 void Light::setSpecular(glm::vec3 colour) {
-    specular = colour;
-    uploadMember(".specular", specular);
+    if (changes(specular, colour)) {
+        uploadMember(".specular", specular);
+    }
 }
 
 void Light::setConstant(float term) {
-    constant = term;
-    uploadMember(".constant", constant);
+    if (changes(constant, term)) {
+        uploadMember(".constant", constant);
+    }
 }
 
 void Light::setLinear(float term) {
-    linear = term;
-    uploadMember(".linear", linear);
+    if (changes(linear, term)) {
+        uploadMember(".linear", linear);
+    }
 }
 
 void Light::setQuadratic(float term) {
-    quadratic = term;
-    uploadMember(".quadratic", quadratic);
+    if (changes(quadratic, term)) {
+        uploadMember(".quadratic", quadratic);
+    }
 }
 
 void Light::rotate(glm::vec3, float) {}

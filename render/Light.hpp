@@ -59,10 +59,15 @@ protected:
     void takeIndex(const char* arrayName, int& liveCount, int slots);
 
     // Writes all members of this kind into the current program.
-    virtual void sendMembers(GLuint program) const = 0;
-    void sendMember(GLuint program, const char* member, glm::vec3 value) const;
-    void sendMember(GLuint program, const char* member, float value) const;
-    void sendAttenuation(GLuint program) const;
+    virtual void sendMembers(const Shader& shader) const = 0;
+    void sendMember(const Shader& shader, const char* member, glm::vec3 value) const;
+    void sendMember(const Shader& shader, const char* member, float value) const;
+    void sendAttenuation(const Shader& shader) const;
+
+    // Store a new value of a member; false when the lit programs hold that value already, so
+    // that it need not be sent again.
+    static bool changes(glm::vec3& member, glm::vec3 value);
+    static bool changes(float& member, float value);
 
     // Writes one member into every lit program.
     void uploadMember(const char* member, glm::vec3 value) const;

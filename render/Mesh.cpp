@@ -78,10 +78,10 @@ void Mesh::drawWith(const Shader& shader, GLenum primitive) const {
             std::snprintf(sampler, sizeof sampler, "%s", kind.c_str());
         }
         bindTextureUnit(unit, textures[unit].id);
-        glUniform1i(glGetUniformLocation(shader.program, sampler), static_cast<GLint>(unit));
+        glUniform1i(shader.location(sampler), static_cast<GLint>(unit));
     }
-    glUniform1f(glGetUniformLocation(shader.program, "hasSpecularTexture"), specularNumber > 1 ? 1.0f : 0.0f);
-    glUniform1f(glGetUniformLocation(shader.program, "shininess"), 16.0f);
+    glUniform1f(shader.location("hasSpecularTexture"), specularNumber > 1 ? 1.0f : 0.0f);
+    glUniform1f(shader.location("shininess"), 16.0f);
 
     glBindVertexArray(vertexArray);
     glDrawElements(primitive, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);

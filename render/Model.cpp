@@ -61,7 +61,8 @@ std::vector<MeshTexture> loadMaterialTextures(const aiMaterial* material, aiText
 
 } // namespace
 
-Model::Model(const char* path, bool upNormals, bool cullFaces) : upNormals(upNormals), cullFaces(cullFaces) {
+Model::Model(const char* path, bool upNormals, bool cullFaces)
+    : path(path), upNormals(upNormals), cullFaces(cullFaces) {
     load(path);
 }
 
@@ -90,6 +91,15 @@ void Model::load(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     directory = slash == std::string::npos ? "." : path.substr(0, slash);
     processNode(scene->mRootNode, scene);
+
+    bool first = true;
+    for (const Mesh& mesh : meshes) {
+        for (const Vertex& vertex : mesh.vertices) {
+            low = first ? vertex.position : glm::min(low, vertex.position);
+            high = first ? vertex.position : glm::max(high, vertex.position);
+            first = false;
+        }
+    }
 }
 
 void Model::processNode(const aiNode* node, const aiScene* scene) {
@@ -133,6 +143,11 @@ Mesh Model::processMesh(const aiMesh* mesh, const aiScene* scene) const {
         if (face.mNumIndices == 3) {
             indices.insert(indices.end(), face.mIndices, face.mIndices + 3);
         }
+    }
+    // The importer gives every face corner a vertex of its own; joined, the renderer can shade
+    // a vertex once for all the triangles that share it.
+    if (game.savings.joinedVertices) {
+        joinIdenticalVertices(vertices, indices);
     }
 
     std::vector<MeshTexture> textures;

@@ -27,12 +27,17 @@ public:
     virtual unsigned int drawLines(const Shader& shader);
 
     unsigned int triangleCount() const;
+    // The corners of the box around every vertex of the model as imported, in model space;
+    // both zero for a model without vertices.
+    const glm::vec3& getLow() const { return low; }
+    const glm::vec3& getHigh() const { return high; }
 
     // Re-apply the texture-sampling switches of the game state to every mesh texture.
     void applyTextureFilter();
     void applyMipmapFilter();
 
     std::vector<Mesh> meshes;
+    std::string path;      // the file it was imported from
     std::string directory; // the model path up to its last "/", or "." for a bare file name
     bool upNormals;        // every normal becomes (0, 1, 0), for flat cards such as grass
     bool cullFaces;        // false: drawn two-sided
@@ -42,4 +47,7 @@ private:
     void processNode(const aiNode* node, const aiScene* scene);
     Mesh processMesh(const aiMesh* mesh, const aiScene* scene) const;
     unsigned int drawMeshes(const Shader& shader, bool lines);
+
+    glm::vec3 low{0.0f};
+    glm::vec3 high{0.0f};
 };

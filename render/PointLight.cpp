@@ -18,10 +18,10 @@ PointLight::~PointLight() {
     --count;
 }
 
-void PointLight::sendMembers(GLuint program) const {
-    sendMember(program, ".position", position);
-    sendMember(program, ".ambient", ambient);
-    sendMember(program, ".diffuse", diffuse);
-    sendMember(program, ".specular", specular);
-    sendAttenuation(program);
+void PointLight::sendMembers(const Shader& shader) const {
+    sendMember(shader, ".position", position);
+    sendMember(shader, ".ambient", ambient);
+    sendMember(shader, ".diffuse", diffuse);
+    sendMember(shader, ".specular", specular);
+    sendAttenuation(shader);
 }

@@ -13,5 +13,5 @@ public:
     static int count; // live point lights
 
 protected:
-    void sendMembers(GLuint program) const override;
+    void sendMembers(const Shader& shader) const override;
 };

@@ -55,7 +55,7 @@ unsigned int Skybox::drawAs(GLenum primitive) {
     shader.use();
     glBindVertexArray(vertexArray);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(glGetUniformLocation(shader.program, "skybox"), 0);
+    glUniform1i(shader.location("skybox"), 0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, cubeMap);
     glDrawArrays(primitive, 0, 36);
     glBindVertexArray(0);

@@ -34,15 +34,15 @@ SpotLight::~SpotLight() {
     --count;
 }
 
-void SpotLight::sendMembers(GLuint program) const {
-    sendMember(program, ".position", position);
-    sendMember(program, ".ambient", ambient);
-    sendMember(program, ".diffuse", diffuse);
-    sendMember(program, ".specular", specular);
-    sendMember(program, ".direction", direction);
-    sendAttenuation(program);
-    sendMember(program, ".innerAngle", cosineOf(innerAngle));
-    sendMember(program, ".outerAngle", cosineOf(outerAngle));
+void SpotLight::sendMembers(const Shader& shader) const {
+    sendMember(shader, ".position", position);
+    sendMember(shader, ".ambient", ambient);
+    sendMember(shader, ".diffuse", diffuse);
+    sendMember(shader, ".specular", specular);
+    sendMember(shader, ".direction", direction);
+    sendAttenuation(shader);
+    sendMember(shader, ".innerAngle", cosineOf(innerAngle));
+    sendMember(shader, ".outerAngle", cosineOf(outerAngle));
 }
 
 void SpotLight::setRotation(glm::vec3 degrees) {
@@ -56,8 +56,9 @@ void SpotLight::rotate(glm::vec3 degrees, float factor) {
 }
 
 void SpotLight::setDirection(glm::vec3 newDirection) {
-    direction = newDirection;
-    uploadMember(".direction", direction);
+    if (changes(direction, newDirection)) {
+        uploadMember(".direction", direction);
+    }
 }
 
 void SpotLight::changeDirection(glm::vec3 delta, float factor) {
@@ -65,13 +66,15 @@ void SpotLight::changeDirection(glm::vec3 delta, float factor) {
 }
 
 void SpotLight::setInnerAngle(float degrees) {
-    innerAngle = std::min(degrees, outerAngle);
-    uploadMember(".innerAngle", cosineOf(innerAngle));
+    if (changes(innerAngle, std::min(degrees, outerAngle))) {
+        uploadMember(".innerAngle", cosineOf(innerAngle));
+    }
 }
 
 void SpotLight::setOuterAngle(float degrees) {
-    outerAngle = std::max(degrees, innerAngle);
-    uploadMember(".outerAngle", cosineOf(outerAngle));
+    if (changes(outerAngle, std::max(degrees, innerAngle))) {
+        uploadMember(".outerAngle", cosineOf(outerAngle));
+    }
 }
 
 void SpotLight::changeInnerAngle(float delta, float factor) {

@@ -30,5 +30,5 @@ public:
     static int count; // live spot lights
 
 protected:
-    void sendMembers(GLuint program) const override;
+    void sendMembers(const Shader& shader) const override;
 };

@@ -1,6 +1,7 @@
 #include "render/Text2D.hpp"
 
 #include "app/AssetFile.hpp"
+#include "app/GameState.hpp"
 #include "render/GlState.hpp"
 #include "render/Shader.hpp"
 
@@ -80,8 +81,7 @@ void setTextProjection(const Shader& shader, int width, int height) {
     const glm::mat4 projection =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
     shader.use();
-    glUniformMatrix4fv(glGetUniformLocation(shader.program, "projection"), 1, GL_FALSE,
-                       glm::value_ptr(projection));
+    glUniformMatrix4fv(shader.location("projection"), 1, GL_FALSE, glm::value_ptr(projection));
     glUseProgram(0);
 }
 
@@ -158,7 +158,7 @@ void Text2D::renderText(const std::string& text, float x, float y, float scale, 
     // parts of a glyph's quad from cutting into a neighbour whose quad overlaps it.
     const DepthWritesSuspended overlay;
     shader.use();
-    glUniform3f(glGetUniformLocation(shader.program, "textColor"), colour.r, colour.g, colour.b);
+    glUniform3f(shader.location("textColor"), colour.r, colour.g, colour.b);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
@@ -190,8 +190,11 @@ void Text2D::renderText(const std::string& text, float x, float y, float scale, 
         x += static_cast<float>(ch.advance >> 6) * scale;
     }
 
-    // The caller's frame continues only once the text is on the screen.
-    glFinish();
+    // Nothing reads the screen back before the buffer swap, which finishes the frame's work
+    // anyway; waiting here for every text held up the frame for nothing.
+    if (!game.savings.textWithoutWait) {
+        glFinish();
+    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);

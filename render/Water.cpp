@@ -111,5 +111,5 @@ unsigned int Water::drawAs(GLenum primitive) {
 
 void setVec4Uniform(const Shader& shader, const char* name, float x, float y, float z, float w) {
     shader.use();
-    glUniform4f(glGetUniformLocation(shader.program, name), x, y, z, w);
+    glUniform4f(shader.location(name), x, y, z, w);
 }

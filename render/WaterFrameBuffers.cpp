@@ -15,30 +15,28 @@ GLuint createFrameBuffer() {
     return frameBuffer;
 }
 
-GLuint createColourTexture() {
+GLuint createColourTexture(int width, int height) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, WaterFrameBuffers::targetWidth, WaterFrameBuffers::targetHeight, 0,
-                 GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnificationFilter(game.textureLinear));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture, 0);
     return texture;
 }
 
-GLuint createDepthBuffer() {
+GLuint createDepthBuffer(int width, int height) {
     GLuint renderBuffer = 0;
     glGenRenderbuffers(1, &renderBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, renderBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, WaterFrameBuffers::targetWidth,
-                          WaterFrameBuffers::targetHeight);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     return renderBuffer;
 }
 
-GLuint createDepthTexture() {
+GLuint createDepthTexture(int width, int height) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -46,8 +44,8 @@ GLuint createDepthTexture() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32, WaterFrameBuffers::targetWidth,
-                 WaterFrameBuffers::targetHeight, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32, width, height, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
     glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, texture, 0);
     return texture;
 }
@@ -61,6 +59,10 @@ WaterFrameBuffers::WaterFrameBuffers(int windowWidth, int windowHeight)
 }
 
 WaterFrameBuffers::~WaterFrameBuffers() {
+    release();
+}
+
+void WaterFrameBuffers::release() {
     glDeleteFramebuffers(1, &reflectionFrameBuffer);
     glDeleteTextures(1, &reflectionTexture);
     glDeleteRenderbuffers(1, &reflectionDepthBuffer);
@@ -69,10 +71,21 @@ WaterFrameBuffers::~WaterFrameBuffers() {
     glDeleteTextures(1, &refractionDepthTexture);
 }
 
+void WaterFrameBuffers::resizeTargets(int newWidth, int newHeight) {
+    if (newWidth == width && newHeight == height) {
+        return;
+    }
+    release();
+    width = newWidth;
+    height = newHeight;
+    initReflectionFrameBuffer();
+    initRefractionFrameBuffer();
+}
+
 void WaterFrameBuffers::initReflectionFrameBuffer() {
     reflectionFrameBuffer = createFrameBuffer();
-    reflectionTexture = createColourTexture();
-    reflectionDepthBuffer = createDepthBuffer();
+    reflectionTexture = createColourTexture(width, height);
+    reflectionDepthBuffer = createDepthBuffer(width, height);
     checkFrameBufferComplete("Reflection");
     glBindTexture(GL_TEXTURE_2D, 0);
     unbindCurrentFrameBuffer();
@@ -80,8 +93,8 @@ void WaterFrameBuffers::initReflectionFrameBuffer() {
 
 void WaterFrameBuffers::initRefractionFrameBuffer() {
     refractionFrameBuffer = createFrameBuffer();
-    refractionTexture = createColourTexture();
-    refractionDepthTexture = createDepthTexture();
+    refractionTexture = createColourTexture(width, height);
+    refractionDepthTexture = createDepthTexture(width, height);
     checkFrameBufferComplete("Refraction");
     glBindTexture(GL_TEXTURE_2D, 0);
     unbindCurrentFrameBuffer();
@@ -98,7 +111,7 @@ void WaterFrameBuffers::bindRefractionFrameBuffer() const {
 void WaterFrameBuffers::bindFrameBuffer(GLuint frameBuffer) const {
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-    glViewport(0, 0, targetWidth, targetHeight);
+    glViewport(0, 0, width, height);
 }
 
 void WaterFrameBuffers::unbindCurrentFrameBuffer() const {

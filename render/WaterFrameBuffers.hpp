@@ -3,8 +3,9 @@
 #include <GL/glew.h>
 
 // The two off-screen targets of the sea: the scene mirrored in the surface (reflection) and
-// the scene below it (refraction, with its depth for the shallows). They have a fixed size,
-// whatever the window's, which bounds the cost of the two extra scene passes.
+// the scene below it (refraction, with its depth for the shallows). At full quality they have
+// a fixed size, whatever the window's, which bounds the cost of the two extra scene passes;
+// lower quality levels size them from the window.
 class WaterFrameBuffers {
 public:
     static constexpr int targetWidth = 1280;
@@ -31,6 +32,10 @@ public:
 
     // The magnification filter of both colour targets follows the texture-sampling switch.
     void applyTextureFilter() const;
+    // Makes both targets anew at the given size, when it differs from theirs.
+    void resizeTargets(int width, int height);
+    int getTargetWidth() const { return width; }
+    int getTargetHeight() const { return height; }
 
     GLuint getReflectionFrameBuffer() const { return reflectionFrameBuffer; }
     GLuint getReflectionTexture() const { return reflectionTexture; }
@@ -43,9 +48,12 @@ private:
     void initReflectionFrameBuffer();
     void initRefractionFrameBuffer();
     void bindFrameBuffer(GLuint frameBuffer) const;
+    void release();
 
     int windowWidth;
     int windowHeight;
+    int width = targetWidth;
+    int height = targetHeight;
     GLuint reflectionFrameBuffer = 0;
     GLuint reflectionTexture = 0;
     GLuint reflectionDepthBuffer = 0;

@@ -13,8 +13,7 @@ namespace {
 
 // Uploads the world matrix into the current program, draws and makes program 0 current again.
 unsigned int drawPlaced(Model* model, const glm::mat4& modelMatrix, const Shader& shader, bool lines) {
-    glUniformMatrix4fv(glGetUniformLocation(shader.program, "model"), 1, GL_FALSE,
-                       glm::value_ptr(modelMatrix));
+    glUniformMatrix4fv(shader.location("model"), 1, GL_FALSE, glm::value_ptr(modelMatrix));
     unsigned int triangles = 0;
     if (model) {
         if (lines) {

@@ -103,8 +103,11 @@ void MovingPlatform::buildMesh() {
 
 // Each mark is a small disc lying on the ground.
 void MovingPlatform::buildWaitingPlaceMarks() {
-    const auto onTheGround = [](float x, float z) {
-        return Terrain::getInstance()->heightAt(x, z) + kMarkLift;
+    const bool overCoarse = marksOverCoarseGround;
+    const auto onTheGround = [overCoarse](float x, float z) {
+        const Terrain* ground = Terrain::getInstance();
+        const float fine = ground->heightAt(x, z);
+        return (overCoarse ? std::max(fine, ground->coarseHeightAt(x, z)) : fine) + kMarkLift;
     };
     for (const PlatformEnd* stop : {&atStart, &atFarEnd}) {
         if (stop->hasWaitingPlace) {
@@ -115,10 +118,29 @@ void MovingPlatform::buildWaitingPlaceMarks() {
 
 void MovingPlatform::upload() {
     uploadIndexedVertices(vertices, indices, vertexArray, vertexBuffer, elementBuffer);
+    uploadMarks();
+}
+
+void MovingPlatform::uploadMarks() {
     if (!markIndices.empty()) {
         uploadIndexedVertices(markVertices, markIndices, markVertexArray, markVertexBuffer,
                               markElementBuffer);
     }
+}
+
+void MovingPlatform::layWaitingPlaceMarks(bool overCoarseGround) {
+    if (overCoarseGround == marksOverCoarseGround || markIndices.empty()) {
+        marksOverCoarseGround = overCoarseGround;
+        return;
+    }
+    marksOverCoarseGround = overCoarseGround;
+    markVertices.clear();
+    markIndices.clear();
+    buildWaitingPlaceMarks();
+    glDeleteVertexArrays(1, &markVertexArray);
+    glDeleteBuffers(1, &markVertexBuffer);
+    glDeleteBuffers(1, &markElementBuffer);
+    uploadMarks();
 }
 
 // Out from the start, a wait at the far end, back, and a wait at the start.
@@ -279,12 +301,12 @@ const glm::mat4& MovingPlatform::discMatrix() {
 
 void MovingPlatform::useWithModel(const Shader& shader, const glm::mat4& model, GLuint image) {
     glUseProgram(shader.program);
-    glUniformMatrix4fv(glGetUniformLocation(shader.program, "model"), 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix4fv(shader.location("model"), 1, GL_FALSE, glm::value_ptr(model));
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(glGetUniformLocation(shader.program, "texture_diffuse1"), 0);
+    glUniform1i(shader.location("texture_diffuse1"), 0);
     glBindTexture(GL_TEXTURE_2D, image);
-    glUniform1f(glGetUniformLocation(shader.program, "hasSpecularTexture"), 0.0f);
-    glUniform1f(glGetUniformLocation(shader.program, "shininess"), kShininess);
+    glUniform1f(shader.location("hasSpecularTexture"), 0.0f);
+    glUniform1f(shader.location("shininess"), kShininess);
 }
 
 void MovingPlatform::drawIndices(GLuint array, size_t count, GLenum primitive) {

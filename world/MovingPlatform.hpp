@@ -51,9 +51,13 @@ public:
     // each returns their triangles (none without waiting places).
     unsigned int drawWaitingPlaces(const Shader& shader);
     unsigned int drawWaitingPlaceLines(const Shader& shader);
+    // Lays the marks anew on the ground as drawn: the whole grid, or also over the coarse
+    // ground of the lower quality levels (wherever it lies higher), so it never covers them.
+    void layWaitingPlaceMarks(bool overCoarseGround);
 
     glm::vec3 getPosition() const { return position; }
     float getAngle() const { return angle; } // radians
+    float getRadius() const { return radius; }
     bool isMovingForward() const { return movingForward; }
     bool isCarrying() const { return carrying; }
     // Whether the disc stands at one of its ends now, waiting to turn back.
@@ -64,6 +68,7 @@ public:
 private:
     void buildMesh();
     void buildWaitingPlaceMarks();
+    void uploadMarks();
     void upload();
     void travel(double seconds);
     const PlatformEnd* waitingAt() const;
@@ -104,6 +109,7 @@ private:
     std::vector<Vertex> markVertices;
     std::vector<unsigned int> markIndices;
     GLuint markTexture = 0;
+    bool marksOverCoarseGround = false;
     glm::vec3 position{0.0f};
     glm::vec3 startPosition{0.0f};
     glm::vec3 axisVector{1.0f, 0.0f, 0.0f};

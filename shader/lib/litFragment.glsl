@@ -1,6 +1,7 @@
 // The fragment stage of the lit programs: what the lit vertex stage hands over, and shade(),
 // which lights a surface by the moon, the lamps and the eyes' cones.
 // UNSHADOWED: the program has no shadow map, and the moon lights it everywhere.
+// OUT_OF_SPOT_LIGHTS: what the program draws lies out of reach of every eye's cone.
 out vec4 FragColor;
 
 in vec3 FragPos;
@@ -68,6 +69,12 @@ float coneFactor(SpotLight light, vec3 toFragment)
 // fragment; the exact cone is worked out later for the lights that pass.
 const float CONE_MARGIN = 1e-3;
 
+// The index of a light's bit: the exponent of the bit as a float.
+int spotIndex(int bit)
+{
+    return (floatBitsToInt(float(bit)) >> 23) - 127;
+}
+
 bool mayReach(SpotLight light)
 {
     vec3 toFragment = FragPos - light.position;
@@ -75,6 +82,11 @@ bool mayReach(SpotLight light)
     return light.ambient != vec3(0.0) ||
            along >= (light.outerAngle - CONE_MARGIN) * length(toFragment) * length(light.direction);
 }
+
+// The spot lights (one bit per element) whose cones cannot reach anything of what is being
+// drawn, as the game works it out for each ground chunk and each object: their tests are left
+// out, which changes no pixel. 0, as in a program that is never told, tests every light.
+uniform int spotLightsOutOfReach;
 
 // n: unit normal facing the viewer, v: unit vector towards the camera. A light adds no direct
 // light to a surface turned away from it, and a spot light none outside its cone; on a graphics
@@ -124,17 +136,32 @@ vec3 shade(vec3 albedo, vec3 specularColour, vec3 n, vec3 v, float shine)
     // branch, so a per-pixel early out saves nothing there; a loop, though, ends once no pixel
     // of the block needs another turn. The full work below therefore runs only for the cones
     // that reach some pixel of the block (usually none or one of the eleven), lowest index
-    // first as the lights are summed everywhere else.
+    // first as the lights are summed everywhere else. A program built with OUT_OF_SPOT_LIGHTS
+    // draws what no cone can reach, and has none of this work at all.
+#ifndef OUT_OF_SPOT_LIGHTS
     int reached = 0;
+#ifdef TEST_EVERY_LIGHT
+    // Every light at every pixel, as the programs did before they knew the lights' reach; the
+    // compiler unrolls this loop, which on a software renderer costs more than the loop below
+    // with all eleven lights.
     for (int i = 0; i < SPOT_LIGHT_SLOTS; ++i) {
         if (mayReach(spotLights[i]))
             reached |= 1 << i;
     }
+#else
+    // The lights that may reach, one turn each, the same for every pixel of the draw.
+    int candidates = ((1 << SPOT_LIGHT_SLOTS) - 1) & ~spotLightsOutOfReach;
+    while (candidates != 0) {
+        int lowest = candidates & -candidates;
+        candidates ^= lowest;
+        if (mayReach(spotLights[spotIndex(lowest)]))
+            reached |= lowest;
+    }
+#endif
     while (reached != 0) {
         int lowest = reached & -reached;
         reached ^= lowest;
-        // The index of a power of two is the exponent of its float.
-        SpotLight light = spotLights[(floatBitsToInt(float(lowest)) >> 23) - 127];
+        SpotLight light = spotLights[spotIndex(lowest)];
         if (unlit(light.ambient, light.diffuse, light.specular))
             continue;
         vec3 l = normalize(light.position - FragPos);
@@ -151,5 +178,6 @@ vec3 shade(vec3 albedo, vec3 specularColour, vec3 n, vec3 v, float shine)
         colour += a * cone * light.diffuse * max(facing, 0.0) * beamAlbedo;
         colour += a * cone * light.specular * pow(max(dot(n, h), 0.0), shine) * specularColour * step(0.0, facing);
     }
+#endif
     return colour;
 }

@@ -126,6 +126,40 @@ TEST(CommandLine, TheDifficultyIsNormalUnlessRelaxedIsAskedFor) {
     EXPECT_NE(usageText().find("--difficulty relaxed|normal"), std::string::npos);
 }
 
+// The game library draws the full picture unless asked; --quality chooses a level or the
+// automatic choice, which starts at full.
+TEST(CommandLine, TheQualityLevelIsFullUnlessAnotherOrAutoIsAskedFor) {
+    EXPECT_EQ(GameState{}.quality, QualityLevel::Full);
+    EXPECT_FALSE(GameState{}.autoQuality);
+    const struct {
+        const char* value;
+        QualityLevel level;
+        bool automatic;
+    } cases[] = {
+        {"full", QualityLevel::Full, false},     {"high", QualityLevel::High, false},
+        {"medium", QualityLevel::Medium, false}, {"low", QualityLevel::Low, false},
+        {"auto", QualityLevel::Full, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        GameState state;
+        state.autoQuality = true; // as the executable starts
+        const Launch launch = launchOf({"--quality", c.value, "800", "600", "T", "60", "0"}, state);
+        EXPECT_EQ(launch.action, LaunchAction::Play);
+        EXPECT_EQ(state.quality, c.level);
+        EXPECT_EQ(state.autoQuality, c.automatic);
+        EXPECT_EQ(state.screenWidth, 800);
+    }
+    for (const std::vector<const char*>& args :
+         {std::vector<const char*>{"--quality", "ultra"}, std::vector<const char*>{"--quality"}}) {
+        GameState state;
+        const Launch launch = launchOf(args, state);
+        EXPECT_EQ(launch.action, LaunchAction::Refuse);
+        EXPECT_NE(launch.message.find("auto|full|high|medium|low"), std::string::npos) << launch.message;
+    }
+    EXPECT_NE(usageText().find("--quality auto|full|high|medium|low"), std::string::npos);
+}
+
 TEST(CommandLine, HelpAndVersionPrintAndEndWithoutAWindow) {
     // No display: a window could not open, so a status of 0 shows that none was tried.
     const ProcessResult help = runProcess({UMBRA_EXECUTABLE, "--help"},

@@ -574,7 +574,7 @@ TEST_F(GameFlowTest, TheHudShowsEveryLineOfItsSwitchesInOrder) {
     EXPECT_GT(actionColumn, 10.0f + 0.25f * 48.0f * 8.0f) << "right of \"Right mouse button\"";
     expected.insert(expected.end(), lines.begin() + 1, lines.begin() + static_cast<long>(next));
     expected.push_back({"Cheat: ON", 10.0f, h - 72.0f, 0.25f, kWhite});
-    expected.push_back({"fps: 4.000000", 10.0f, h - 20.0f, 0.25f, kWhite});
+    expected.push_back({"fps: 4.000000  quality: full", 10.0f, h - 20.0f, 0.25f, kWhite});
     expected.push_back({"triangles: 123456", 10.0f, h - 33.0f, 0.25f, kWhite});
     expected.push_back({"objects drawn: 12", 10.0f, h - 46.0f, 0.25f, kWhite});
     expected.push_back({"objects total: 48", 10.0f, h - 59.0f, 0.25f, kWhite});

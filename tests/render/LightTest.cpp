@@ -254,6 +254,30 @@ TEST_F(LightTest, EveryOperationSendsOnlyWhatItChanged) {
     }
 }
 
+// The programs keep what a light sent until it sends another value, so a value equal to the
+// member's is not sent again (the eyes set their colour every frame); without the uniform
+// table's saving every value is sent, as before.
+TEST_F(LightTest, AValueThatDidNotChangeIsNotSentAgain) {
+    SpotLight spot(glm::vec3(7, 8, 9), glm::vec3(0), glm::vec3(0.1f), glm::vec3(0.2f), glm::vec3(0.3f),
+                   glm::vec3(0, 0, 1), 1.0f, 0.05f, 0.01f, 15.0f, 25.0f);
+    const auto sameAgain = [&spot] {
+        spot.setPosition(glm::vec3(7, 8, 9));
+        spot.setDiffuse(glm::vec3(0.2f));
+        spot.setLinear(0.05f);
+        spot.setDirection(spot.direction);
+        spot.setInnerAngle(15.0f);
+        spot.setOuterAngle(25.0f);
+    };
+    fillWithSentinel("spotLights[0]");
+    sameAgain();
+    EXPECT_EQ(sentMembers("spotLights[0]"), Members{});
+
+    game.savings.uniformTable = false;
+    sameAgain();
+    EXPECT_EQ(sentMembers("spotLights[0]"),
+              (Members{".position", ".diffuse", ".linear", ".direction", ".innerAngle", ".outerAngle"}));
+}
+
 TEST_F(LightTest, SentValuesFollowTheOperations) {
     PointLight point(glm::vec3(1, 1, 1), glm::vec3(0), glm::vec3(0), glm::vec3(0), 0.5f, 0.1f, 0.1f);
     point.changeLinear(0.2f, 0.5f);

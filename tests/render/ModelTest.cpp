@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,8 +145,10 @@ TEST(Model, MaterialTexturesLoadDiffuseThenSpecularFromTheModelsDirectory) {
     EXPECT_EQ(mesh.textures[1].path, "shine.png");
     EXPECT_TRUE(glIsTexture(mesh.textures[0].id));
 
-    ASSERT_EQ(mesh.vertices.size(), 6u) << "the importer keeps one vertex per face corner";
-    ASSERT_EQ(mesh.indices.size(), 6u);
+    // The importer gives each face corner a vertex; the two corners the triangles share are
+    // joined.
+    ASSERT_EQ(mesh.vertices.size(), 4u);
+    EXPECT_EQ(mesh.indices, (std::vector<unsigned int>{0, 1, 2, 0, 2, 3}));
     EXPECT_EQ(model.triangleCount(), 2u);
     for (const Vertex& vertex : mesh.vertices) {
         EXPECT_EQ(vertex.normal, glm::vec3(0.0f, 0.0f, 1.0f));
@@ -153,6 +156,51 @@ TEST(Model, MaterialTexturesLoadDiffuseThenSpecularFromTheModelsDirectory) {
     // Texture coordinates are flipped on import: the file's v = 0 corner becomes v = 1.
     EXPECT_EQ(mesh.vertices[0].position, glm::vec3(-1.0f, -1.0f, 0.0f));
     EXPECT_EQ(mesh.vertices[0].texCoords, glm::vec2(0.0f, 1.0f));
+}
+
+// Joined are only vertices equal in all 32 bytes: -0 and 0 stay apart, as do equal positions
+// with other texture coordinates. Indices beyond the list are left as they are.
+TEST(Model, JoiningKeepsOneCopyOfVerticesThatAreTheSameBitForBit) {
+    const Vertex a{{1, 2, 3}, {0, 1, 0}, {0.5f, 0.5f}};
+    const Vertex b{{1, 2, 3}, {0, 1, 0}, {0.5f, 0.25f}};
+    const Vertex c{{1, 2, 3}, {-0.0f, 1, 0}, {0.5f, 0.5f}};
+    const Vertex d{{4, 5, 6}, {0, 0, 1}, {0, 0}};
+    std::vector<Vertex> vertices = {a, b, a, c, b, d, d};
+    std::vector<unsigned int> indices = {0, 1, 2, 3, 4, 5, 6, 2, 99};
+    joinIdenticalVertices(vertices, indices);
+
+    const std::vector<Vertex> expected = {a, b, c, d};
+    ASSERT_EQ(vertices.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(std::memcmp(&vertices[i], &expected[i], sizeof(Vertex)), 0) << i;
+    }
+    EXPECT_EQ(indices, (std::vector<unsigned int>{0, 1, 0, 2, 1, 3, 3, 0, 99}));
+}
+
+TEST(Model, WithoutJoiningEveryFaceCornerHasItsOwnVertex) {
+    GlContext context;
+    TempDir dir;
+    const std::string path = writeQuadModel(dir);
+    game = GameState{};
+    game.savings.joinedVertices = false;
+    const Model apart(path.c_str(), false, true);
+    game.savings.joinedVertices = true;
+    const Model joined(path.c_str(), false, true);
+
+    const Mesh& corners = apart.meshes.at(0);
+    ASSERT_EQ(corners.vertices.size(), 6u);
+    EXPECT_EQ(corners.indices, (std::vector<unsigned int>{0, 1, 2, 3, 4, 5}));
+    // Corner by corner, both imports draw the same vertices.
+    const Mesh& shared = joined.meshes.at(0);
+    ASSERT_EQ(shared.indices.size(), corners.indices.size());
+    for (size_t i = 0; i < corners.indices.size(); ++i) {
+        EXPECT_EQ(std::memcmp(&corners.vertices[corners.indices[i]], &shared.vertices[shared.indices[i]],
+                              sizeof(Vertex)),
+                  0)
+            << "corner " << i;
+    }
+    EXPECT_EQ(apart.getLow(), glm::vec3(-1, -1, 0));
+    EXPECT_EQ(joined.getHigh(), glm::vec3(1, 1, 0));
 }
 
 TEST(Model, SamplersAreNumberedPerKindOnConsecutiveUnits) {

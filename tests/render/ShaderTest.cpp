@@ -97,3 +97,63 @@ TEST(Shader, TheGameProgramsBuildWithTheLitListInOrder) {
     EXPECT_EQ(uniformFloat(*game.shaderModel, "transparencyEnabled"), 1.0f);
     EXPECT_EQ(currentProgram(), 0);
 }
+
+// The location table answers for every element of the game's lit programs as GL does by name,
+// and -1 for a name a program does not use; with the table off, GL is asked every time.
+TEST(Shader, TheLocationTableAnswersAsGlDoesByName) {
+    StartedGame started(StartupStep::Shaders);
+    for (const Shader* shader : game.litShaders) {
+        for (const std::string& name :
+             {std::string("view"), std::string("model"), std::string("spotLights[10].outerAngle"),
+              std::string("pointLights[1].quadratic"), std::string("directionalLights[0].direction"),
+              std::string("noSuchUniform"), std::string("spotLights[11].position")}) {
+            for (bool table : {true, false}) {
+                game.savings.uniformTable = table;
+                EXPECT_EQ(shader->location(name.c_str()), glGetUniformLocation(shader->program, name.c_str()))
+                    << name << (table ? " from the table" : " by name");
+            }
+        }
+    }
+    EXPECT_NE(game.shaderModel->location("spotLights[10].outerAngle"), -1);
+    EXPECT_EQ(game.shaderModel->location("noSuchUniform"), -1);
+}
+
+// A program built again with a define differs where the define decides, and takes over the
+// values the other program holds.
+TEST(Shader, ASecondBuildTakesADefineAndTheFirstBuildsValues) {
+    GlContext context;
+    TempDir dir;
+    const std::string vertex = dir.write("okVert.txt", kVertex);
+    const std::string fragment = dir.write("pickFrag.txt", R"(#version 330 core
+uniform vec3 tint;
+uniform mat4 turn;
+uniform float plain[2];
+uniform int unit;
+out vec4 FragColor;
+void main() {
+#ifdef WITHOUT_TINT
+    FragColor = vec4(turn[0].x + plain[1] + float(unit));
+#else
+    FragColor = vec4(tint, turn[0].x + plain[1] + float(unit));
+#endif
+}
+)");
+    const Shader first(vertex.c_str(), fragment.c_str());
+    const Shader second(vertex.c_str(), fragment.c_str(), {"WITHOUT_TINT"});
+    EXPECT_NE(first.location("tint"), -1);
+    EXPECT_EQ(second.location("tint"), -1);
+    EXPECT_EQ(second.fragmentPath, fragment);
+
+    first.use();
+    glUniform3f(first.location("tint"), 1, 2, 3);
+    glm::mat4 turn(0.0f);
+    turn[0].x = 4.0f;
+    glUniformMatrix4fv(first.location("turn"), 1, GL_FALSE, &turn[0][0]);
+    glUniform1f(first.location("plain[1]"), 5.0f);
+    glUniform1i(first.location("unit"), 6);
+    second.takeUniformsFrom(first);
+    EXPECT_EQ(currentProgram(), 0);
+    EXPECT_EQ(uniformMatrix(second, "turn"), turn);
+    EXPECT_EQ(uniformFloat(second, "plain[1]"), 5.0f);
+    EXPECT_EQ(uniformInt(second, "unit"), 6);
+}

@@ -2,6 +2,7 @@
 
 #include "app/GameState.hpp"
 #include "render/Shader.hpp"
+#include "render/ViewVolume.hpp"
 
 #include "tests/support/ExpectNear.hpp"
 #include "tests/support/GlContext.hpp"
@@ -12,10 +13,12 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -234,6 +237,177 @@ TEST(Terrain, DrawBindsTheFiveSamplersAndCleansUp) {
     EXPECT_EQ(currentProgram(), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     game.shaderTerrain = nullptr;
+}
+
+// The ground is drawn in square chunks: every cell's six indices exactly once and as given,
+// inside its chunk's box; a pass draws only the chunks its view volume may show.
+TEST(Terrain, ChunksHoldEveryCellOnceAndAPassDrawsOnlyThoseItCanSee) {
+    GlContext context;
+    TempDir dir;
+    game = GameState{};
+    Shader shader("../shader/terrainVert.txt", "../shader/terrainFrag.txt");
+    game.shaderTerrain = &shader;
+    // 19 cells a side make chunks of 8, 8 and 3; a map that is not square chunks each side alone.
+    struct Shape {
+        int columns;
+        int rows;
+        size_t chunks;
+    };
+    for (const Shape shape : {Shape{20, 20, 9}, Shape{20, 11, 6}, Shape{5, 20, 3}}) {
+        SCOPED_TRACE(std::to_string(shape.columns) + " x " + std::to_string(shape.rows));
+        const int w = shape.columns;
+        const int h = shape.rows;
+        const unsigned cells = static_cast<unsigned>((w - 1) * (h - 1));
+        std::vector<int> reds;
+        for (int i = 0; i < w * h; ++i) {
+            reds.push_back((i * 37) % 256);
+        }
+        game.savings.terrainChunks = true;
+        Terrain terrain(writeTerrainFiles(dir.file(std::to_string(w) + "x" + std::to_string(h)), w, h, reds));
+
+        const std::vector<unsigned int>& given = terrain.getIndices();
+        const std::vector<unsigned int>& drawn = terrain.getChunkIndices();
+        ASSERT_EQ(terrain.getChunks().size(), shape.chunks);
+        size_t fine = 0;
+        for (const Terrain::Chunk& chunk : terrain.getChunks()) {
+            fine += chunk.indexCount;
+        }
+        ASSERT_EQ(fine, given.size());
+        std::vector<int> seen(cells, 0);
+        for (const Terrain::Chunk& chunk : terrain.getChunks()) {
+            ASSERT_EQ(chunk.indexCount % 6, 0u);
+            for (size_t i = chunk.firstIndex; i < chunk.firstIndex + chunk.indexCount; i += 6) {
+                const unsigned int corner = drawn[i];
+                const size_t cell = (corner / w) * (w - 1) + corner % w;
+                ASSERT_LT(cell, seen.size());
+                ++seen[cell];
+                EXPECT_TRUE(std::equal(drawn.begin() + static_cast<long>(i),
+                                       drawn.begin() + static_cast<long>(i) + 6,
+                                       given.begin() + static_cast<long>(cell * 6)))
+                    << "cell " << cell;
+                for (size_t k = i; k < i + 6; ++k) {
+                    const glm::vec3 world = terrain.getVertices()[drawn[k]].position + terrain.getPosition();
+                    EXPECT_TRUE(glm::all(glm::greaterThanEqual(world, chunk.low)) &&
+                                glm::all(glm::lessThanEqual(world, chunk.high)))
+                        << "vertex " << drawn[k];
+                }
+            }
+        }
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(seen.size()));
+
+        // Looking straight down on the corner at (-300, -300): only the first chunk is seen.
+        const glm::vec3 corner(-299.0f, 0.0f, -299.0f);
+        const ViewVolume onTheCorner(glm::ortho(-0.5f, 0.5f, -0.5f, 0.5f, 1.0f, 100.0f) *
+                                     glm::lookAt(corner + glm::vec3(0, 50, 0), corner, glm::vec3(0, 0, -1)));
+        const Terrain::Chunk& first = terrain.getChunks().front();
+        EXPECT_EQ(terrain.draw(shader, onTheCorner), first.indexCount / 3);
+        EXPECT_EQ(terrain.draw(shader, ViewVolume()), 2u * cells);
+        EXPECT_EQ(terrain.draw(shader), 2u * cells);
+
+        game.savings.terrainChunks = false;
+        EXPECT_EQ(terrain.draw(shader, onTheCorner), 2u * cells) << "without chunks the whole grid is drawn";
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    game = GameState{};
+}
+
+// The coarse ground takes every other vertex away from the shore and the whole grid along it;
+// it covers the ground once, turned as the grid is, and has no cracks: every edge inside the
+// ground is shared by two of its triangles, so no long edge meets two short ones.
+TEST(Terrain, TheCoarseGroundKeepsTheShoreAndHasNoCracks) {
+    GlContext context;
+    TempDir dir;
+    game = GameState{};
+    Shader shader("../shader/terrainVert.txt", "../shader/terrainFrag.txt");
+    game.shaderTerrain = &shader;
+    for (const auto& [w, h] : {std::pair<int, int>{20, 20}, std::pair<int, int>{27, 18}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        // Low ground on the left, high on the right, the shore (red 128, height 0) between,
+        // with bumps that the coarse ground smooths away.
+        std::vector<int> reds;
+        for (int row = 0; row < h; ++row) {
+            for (int column = 0; column < w; ++column) {
+                const int base = column <= 8 ? 10 : (column < 12 ? 128 : 230);
+                reds.push_back(base + (row * 7 + column * 3) % 20);
+            }
+        }
+        Terrain terrain(writeTerrainFiles(dir.file("coarse" + std::to_string(w)), w, h, reds));
+        terrain.setCoarse(true);
+        EXPECT_FALSE(terrain.isCoarse()) << "not before it is prepared";
+        terrain.prepareCoarseGround(0.0f);
+
+        const std::vector<unsigned int>& drawn = terrain.getChunkIndices();
+        const auto& vertices = terrain.getVertices();
+        int fineChunks = 0;
+        size_t coarseIndices = 0;
+        double area = 0.0;
+        std::map<std::pair<unsigned int, unsigned int>, int> edges;
+        for (const Terrain::Chunk& chunk : terrain.getChunks()) {
+            const bool shore = chunk.low.y < Terrain::kShoreBand && chunk.high.y > -Terrain::kShoreBand;
+            EXPECT_EQ(chunk.coarse, !shore);
+            fineChunks += chunk.coarse ? 0 : 1;
+            if (!chunk.coarse) {
+                EXPECT_TRUE(std::equal(drawn.begin() + static_cast<long>(chunk.coarseFirstIndex),
+                                       drawn.begin() +
+                                           static_cast<long>(chunk.coarseFirstIndex + chunk.coarseIndexCount),
+                                       drawn.begin() + static_cast<long>(chunk.firstIndex)))
+                    << "a shore chunk draws its whole grid";
+            } else if (chunk.indexCount == 6u * Terrain::chunkCells * Terrain::chunkCells) {
+                // A quarter of the cells, and a triangle more for each side cell along the shore.
+                EXPECT_LE(chunk.coarseIndexCount, chunk.indexCount / 4 + 3 * 4 * Terrain::chunkCells / 2);
+            } else {
+                EXPECT_LT(chunk.coarseIndexCount, chunk.indexCount);
+            }
+            coarseIndices += chunk.coarseIndexCount;
+            for (size_t i = chunk.coarseFirstIndex; i < chunk.coarseFirstIndex + chunk.coarseIndexCount;
+                 i += 3) {
+                const glm::vec3 a = vertices[drawn[i]].position;
+                const glm::vec3 b = vertices[drawn[i + 1]].position;
+                const glm::vec3 c = vertices[drawn[i + 2]].position;
+                const double cross = (b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x);
+                EXPECT_LT(cross, 0.0) << "turned as the grid's triangles are";
+                area += std::abs(cross) / 2.0;
+                for (int e = 0; e < 3; ++e) {
+                    const unsigned int p = drawn[i + static_cast<size_t>(e)];
+                    const unsigned int q = drawn[i + static_cast<size_t>((e + 1) % 3)];
+                    ++edges[{std::min(p, q), std::max(p, q)}];
+                }
+            }
+        }
+        EXPECT_GT(fineChunks, 0);
+        EXPECT_LT(fineChunks, static_cast<int>(terrain.getChunks().size()));
+        EXPECT_NEAR(area, 600.0 * 600.0, 1.0);
+        const auto onTheRim = [&](unsigned int p, unsigned int q) {
+            const int pr = static_cast<int>(p) / w, pc = static_cast<int>(p) % w;
+            const int qr = static_cast<int>(q) / w, qc = static_cast<int>(q) % w;
+            return (pr == qr && (pr == 0 || pr == h - 1)) || (pc == qc && (pc == 0 || pc == w - 1));
+        };
+        for (const auto& [edge, uses] : edges) {
+            EXPECT_LE(uses, 2);
+            if (uses == 1) {
+                EXPECT_TRUE(onTheRim(edge.first, edge.second))
+                    << "a crack at " << edge.first << "-" << edge.second;
+            }
+        }
+        // Where the ground is coarse, the height under it is the coarse surface's: at the grid's
+        // vertex on row 3 of the first column, a bump that the coarse ground passes by.
+        const glm::vec3 bump = vertices[static_cast<size_t>(3 * w)].position + terrain.getPosition();
+        EXPECT_TRUE(terrain.getChunks().front().coarse);
+        EXPECT_NEAR(terrain.coarseHeightAt(bump.x, bump.z),
+                    (vertices[static_cast<size_t>(2 * w)].position.y +
+                     vertices[static_cast<size_t>(4 * w)].position.y) /
+                        2.0f,
+                    1e-4f);
+        EXPECT_GT(std::abs(terrain.coarseHeightAt(bump.x, bump.z) - terrain.heightAt(bump.x, bump.z)), 0.1f);
+
+        terrain.setCoarse(true);
+        EXPECT_TRUE(terrain.isCoarse());
+        EXPECT_EQ(terrain.draw(shader, ViewVolume()), coarseIndices / 3);
+        terrain.setCoarse(false);
+        EXPECT_EQ(terrain.draw(shader, ViewVolume()), 2u * (w - 1) * (h - 1));
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    game = GameState{};
 }
 
 TEST(Terrain, FilterSwitchesReachTheGroundTexturesButNotTheBlendMap) {

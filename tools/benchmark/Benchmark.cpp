@@ -1,31 +1,47 @@
 // Developer tool: starts the game in a window, runs frames at the start with a set clock, and
 // prints how long each start-up step and each pass of a frame take, the triangles a frame draws,
-// the heap allocations of a steady frame, and how the game's frame compares with a plain-GL
-// reference of the same passes and geometry drawn with trivial shaders (ReferenceFrame).
+// the heap allocations of a steady frame, what each of the frame's savings (render/FrameSavings)
+// saves, and how the game's frame compares with a plain-GL reference of the same passes and
+// geometry drawn with trivial shaders (ReferenceFrame).
 //
-//   umbra-benchmark [width height [frames [rounds]]]
+//   umbra-benchmark [--quality LEVEL] [width height [frames [rounds]]]
+//   umbra-benchmark --levels [width height [frames [rounds]]]
 //
-// Defaults: 1280 x 720; 3 rounds, each of 5 game frames followed by 5 reference frames, after 3
-// warm-up frames of each. Every pass is timed with glFinish before and after it, in wall-clock
-// time and in CPU time of the whole process (all threads, the driver's included). Run it from
-// bin/, where the game's asset paths resolve.
+// Defaults: 1280 x 720; 3 rounds, after 3 warm-up frames; the full quality level. --quality
+// runs everything at the given level (full, high, medium, low). --levels compares the quality
+// levels instead: in each round every level in turn, one frame to settle and then the counted
+// frames, and prints each level's frame time, frames per second, ratio to full and the
+// per-pass split. The savings are compared in rounds
+// that run every setting in turn (all off, all on, and all on but one), each for one frame to
+// settle and then the counted frames (5); then the same for all off and all on with the crate
+// walking to and fro, so that the moon's light moves every frame. The reference comparison
+// alternates rounds of game and reference frames. Every pass is timed with glFinish before and
+// after it, in wall-clock time and in CPU time of the whole process (all threads, the driver's
+// included). Run it from bin/, where the game's asset paths resolve.
 
 #include "AllocationCount.hpp"
 #include "ReferenceFrame.hpp"
+#include "UniformCallCount.hpp"
 
 #include "app/Frame.hpp"
 #include "app/FrameProfile.hpp"
 #include "app/GameState.hpp"
+#include "app/QualityChoice.hpp"
 #include "app/Startup.hpp"
 #include "tools/driver/GameDriver.hpp"
+#include "tools/driver/SavingsSwitch.hpp"
 
 #include <GL/glew.h>
+#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -173,13 +189,238 @@ void printComparison(const FrameFigures& game, const FrameFigures& reference,
     std::printf("\n");
 }
 
+struct Setting {
+    std::string name;
+    FrameSavings savings;
+};
+
+// The savings, by the name the figures give them.
+const std::pair<const char*, bool FrameSavings::*> kSavings[] = {
+    {"terrain chunks", &FrameSavings::terrainChunks},     {"kept shadow", &FrameSavings::keptShadow},
+    {"joined vertices", &FrameSavings::joinedVertices},   {"uniform table", &FrameSavings::uniformTable},
+    {"no wait per text", &FrameSavings::textWithoutWait}, {"light reach", &FrameSavings::lightReach},
+};
+
+// The settings compared, in the order each round runs them: the frame as it was before the
+// savings, as it is, and as it is without each saving in turn.
+std::vector<Setting> savingSettings() {
+    std::vector<Setting> settings = {{"all off", SavingsSwitch::noneOf()}, {"all on", FrameSavings{}}};
+    for (const auto& [name, saving] : kSavings) {
+        settings.push_back({std::string("without ") + name, SavingsSwitch::allBut(saving)});
+    }
+    return settings;
+}
+
+struct SettingFigures {
+    FrameFigures frames;
+    std::vector<double> roundCpu;
+    std::vector<double> roundWall;
+    UniformCallCount calls; // summed over the counted frames
+    GLuint64 vertexShaderRuns = 0;
+    GLuint64 trianglesSubmitted = 0;
+};
+
+// Counts what the renderer does in a stretch of frames, where it can tell: how often it ran
+// the vertex shaders and how many triangles it was given.
+class PipelineCount {
+public:
+    PipelineCount() : available(GLEW_ARB_pipeline_statistics_query) {
+        if (available) {
+            glGenQueries(2, queries);
+            glBeginQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB, queries[0]);
+            glBeginQuery(GL_PRIMITIVES_SUBMITTED_ARB, queries[1]);
+        }
+    }
+    ~PipelineCount() {
+        if (available) {
+            glDeleteQueries(2, queries);
+        }
+    }
+    PipelineCount(const PipelineCount&) = delete;
+    PipelineCount& operator=(const PipelineCount&) = delete;
+
+    void end(SettingFigures& figures) {
+        if (!available) {
+            return;
+        }
+        glEndQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB);
+        glEndQuery(GL_PRIMITIVES_SUBMITTED_ARB);
+        GLuint64 runs = 0;
+        GLuint64 primitives = 0;
+        glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &runs);
+        glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &primitives);
+        figures.vertexShaderRuns += runs;
+        figures.trianglesSubmitted += primitives;
+    }
+
+private:
+    bool available;
+    GLuint queries[2] = {};
+};
+
+// Runs every setting for `frames` counted frames per round, after one frame that settles it
+// (the kept shadow is made, the ground's other index list uploaded).
+template <typename Frame>
+std::vector<SettingFigures> compareSettings(SavingsSwitch& savings, const std::vector<Setting>& settings,
+                                            int frames, int rounds, Frame frame) {
+    std::vector<SettingFigures> figures(settings.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t i = 0; i < settings.size(); ++i) {
+            savings.apply(settings[i].savings);
+            frame();
+            FrameFigures roundFigures;
+            resetUniformCallCount();
+            PipelineCount pipeline;
+            for (int n = 0; n < frames; ++n) {
+                roundFigures.measure(frame);
+            }
+            pipeline.end(figures[i]);
+            const UniformCallCount calls = uniformCallCount();
+            figures[i].calls.lookups += calls.lookups;
+            figures[i].calls.uploads += calls.uploads;
+            figures[i].frames.add(roundFigures);
+            figures[i].roundCpu.push_back(roundFigures.cpu.mean());
+            figures[i].roundWall.push_back(roundFigures.wall.mean());
+        }
+    }
+    savings.apply(FrameSavings{});
+    return figures;
+}
+
+void printSettings(const char* scene, const std::vector<Setting>& settings,
+                   const std::vector<SettingFigures>& figures) {
+    std::printf("%s, CPU ms per frame (mean):\n", scene);
+    std::printf("  %-24s %10s %10s %10s %10s %8s %10s %10s\n", "setting", "reflection", "refraction",
+                "shadow", "screen", "HUD", "whole CPU", "whole wall");
+    for (size_t i = 0; i < settings.size(); ++i) {
+        const FrameFigures& f = figures[i].frames;
+        std::printf("  %-24s", settings[i].name.c_str());
+        for (int pass = 0; pass < framePassCount; ++pass) {
+            std::printf(pass == framePassCount - 1 ? " %8.2f" : " %10.2f", f.passCpu[pass].mean());
+        }
+        std::printf(" %10.2f %10.2f\n", f.cpu.mean(), f.wall.mean());
+    }
+}
+
+double meanRatio(const std::vector<double>& numerators, const std::vector<double>& denominators) {
+    double sum = 0.0;
+    for (size_t i = 0; i < numerators.size(); ++i) {
+        sum += ratio(numerators[i], denominators[i]);
+    }
+    return numerators.empty() ? 0.0 : sum / static_cast<double>(numerators.size());
+}
+
+void printRoundRatios(const SettingFigures& on, const SettingFigures& off) {
+    std::printf("; per round CPU:");
+    for (size_t round = 0; round < on.roundCpu.size(); ++round) {
+        std::printf(" %.2f", ratio(on.roundCpu[round], off.roundCpu[round]));
+    }
+    std::printf("\n");
+}
+
+// Each saving: the frame with it (all on) against the frame without it (the others on); and
+// the whole: all on against all off.
+void printSavingRatios(const std::vector<Setting>& settings, const std::vector<SettingFigures>& figures) {
+    const SettingFigures& allOn = figures[1];
+    std::printf("each saving, whole frame with it / without it (the others on), mean of the rounds:\n");
+    for (size_t i = 2; i < settings.size(); ++i) {
+        std::printf("  %-24s CPU %.3f, wall %.3f", kSavings[i - 2].first,
+                    meanRatio(allOn.roundCpu, figures[i].roundCpu),
+                    meanRatio(allOn.roundWall, figures[i].roundWall));
+        printRoundRatios(allOn, figures[i]);
+    }
+}
+
+void printWholeRatio(const char* scene, const SettingFigures& on, const SettingFigures& off) {
+    std::printf("%s: whole frame all on / all off: CPU %.3f, wall %.3f", scene,
+                meanRatio(on.roundCpu, off.roundCpu), meanRatio(on.roundWall, off.roundWall));
+    printRoundRatios(on, off);
+}
+
+void printCalls(const std::vector<Setting>& settings, const std::vector<SettingFigures>& figures,
+                int countedFrames) {
+    std::printf("per frame: uniform look-ups by name, uniform values sent, vertex shader runs, triangles "
+                "given to the renderer\n");
+    for (size_t i = 0; i < 2; ++i) {
+        const SettingFigures& f = figures[i];
+        std::printf("  %-24s %8.1f %8.1f %10.0f %10.0f\n", settings[i].name.c_str(),
+                    static_cast<double>(f.calls.lookups) / countedFrames,
+                    static_cast<double>(f.calls.uploads) / countedFrames,
+                    static_cast<double>(f.vertexShaderRuns) / countedFrames,
+                    static_cast<double>(f.trianglesSubmitted) / countedFrames);
+    }
+}
+
+// Every quality level in turn in each round. Two frames settle a level (its targets are made
+// anew, and the kept shadow needs the light to stand still for a frame).
+void compareLevels(const char* scene, int frames, int rounds, const std::function<void()>& frame) {
+    std::vector<FrameFigures> figures(kQualityLevelCount);
+    std::vector<std::vector<double>> roundWall(kQualityLevelCount);
+    std::vector<std::vector<double>> roundCpu(kQualityLevelCount);
+    for (int round = 0; round < rounds; ++round) {
+        for (int level = 0; level < kQualityLevelCount; ++level) {
+            applyQuality(static_cast<QualityLevel>(level));
+            frame();
+            frame();
+            FrameFigures roundFigures;
+            for (int n = 0; n < frames; ++n) {
+                roundFigures.measure(frame);
+            }
+            figures[level].add(roundFigures);
+            roundWall[level].push_back(roundFigures.wall.mean());
+            roundCpu[level].push_back(roundFigures.cpu.mean());
+        }
+    }
+    applyQuality(QualityLevel::Full);
+
+    std::printf("quality levels, %s, mean of %d rounds of %d frames:\n", scene, rounds, frames);
+    std::printf("  %-8s %10s %10s %8s %12s %11s   wall ms per pass: %s, %s, %s, %s, %s\n", "level", "wall ms",
+                "CPU ms", "fps", "wall / full", "CPU / full", passNames[0], passNames[1], passNames[2],
+                passNames[3], passNames[4]);
+    for (int level = 0; level < kQualityLevelCount; ++level) {
+        const FrameFigures& f = figures[level];
+        std::printf("  %-8s %10.2f %10.2f %8.2f %12.3f %11.3f  ",
+                    qualityName(static_cast<QualityLevel>(level)), f.wall.mean(), f.cpu.mean(),
+                    f.wall.mean() > 0.0 ? 1000.0 / f.wall.mean() : 0.0,
+                    meanRatio(roundWall[level], roundWall[0]), meanRatio(roundCpu[level], roundCpu[0]));
+        for (int pass = 0; pass < framePassCount; ++pass) {
+            std::printf(" %8.2f", f.passWall[pass].mean());
+        }
+        std::printf("\n");
+    }
+}
+
+void exitWithUsage(const char* problem) {
+    std::fprintf(stderr,
+                 "%s\nusage: umbra-benchmark [--quality full|high|medium|low | --levels] "
+                 "[width height [frames [rounds]]]\n",
+                 problem);
+    std::exit(2);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    game.screenWidth = argc > 2 ? std::atoi(argv[1]) : 1280;
-    game.screenHeight = argc > 2 ? std::atoi(argv[2]) : 720;
-    const int frames = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-    const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
+    bool levels = false;
+    int next = 1;
+    while (next < argc && std::strncmp(argv[next], "--", 2) == 0) {
+        const std::string option = argv[next++];
+        if (option == "--levels") {
+            levels = true;
+        } else if (option == "--quality" && next < argc) {
+            if (!qualityLevelNamed(argv[next++], game.quality)) {
+                exitWithUsage("--quality takes full, high, medium or low");
+            }
+        } else {
+            exitWithUsage(("unknown option " + option).c_str());
+        }
+    }
+    const int given = argc - next;
+    char** args = argv + next;
+    game.screenWidth = given > 1 ? std::atoi(args[0]) : 1280;
+    game.screenHeight = given > 1 ? std::atoi(args[1]) : 720;
+    const int frames = given > 2 ? std::max(1, std::atoi(args[2])) : 5;
+    const int rounds = given > 3 ? std::max(1, std::atoi(args[3])) : 3;
     game.fullscreen = false;
 
     frameProfile.enabled = true;
@@ -187,12 +428,33 @@ int main(int argc, char** argv) {
     initialize();
     glFinish();
     const double startUpMilliseconds = millisecondsSince(startUp);
+    installUniformCallCount();
 
     GameDriver driver(1.0);
     const auto gameFrame = [&driver] { driver.step(); };
+    // To and fro, a step each frame: the light follows the crate and never stands still, while
+    // the view stays much the same for every setting.
+    bool forward = true;
+    const auto walkingFrame = [&] {
+        driver.release(forward ? GLFW_KEY_S : GLFW_KEY_W);
+        driver.press(forward ? GLFW_KEY_W : GLFW_KEY_S);
+        forward = !forward;
+        driver.step();
+    };
     FrameFigures scratch;
     for (int i = 0; i < warmUpFrames; ++i) {
         scratch.measure(gameFrame);
+    }
+    if (levels) {
+        std::printf("Umbra Crate benchmark: %d x %d, quality levels\n", game.screenWidth, game.screenHeight);
+        std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        printStartUp(startUpMilliseconds);
+        compareLevels("the crate standing at the start", frames, rounds, gameFrame);
+        compareLevels("the crate walking to and fro", frames, rounds, walkingFrame);
+        driver.release(GLFW_KEY_W);
+        driver.release(GLFW_KEY_S);
+        shutdown();
+        return 0;
     }
     beginAllocationCount();
     for (int i = 0; i < countedFrames; ++i) {
@@ -200,6 +462,17 @@ int main(int argc, char** argv) {
     }
     const AllocationCount allocations = endAllocationCount();
     const unsigned int triangles = frameProfile.triangles;
+
+    const std::vector<Setting> settings = savingSettings();
+    std::vector<SettingFigures> standing;
+    std::vector<SettingFigures> walking;
+    {
+        SavingsSwitch savings;
+        standing = compareSettings(savings, settings, frames, rounds, gameFrame);
+        walking = compareSettings(savings, {settings[0], settings[1]}, frames, rounds, walkingFrame);
+        driver.release(GLFW_KEY_W);
+        driver.release(GLFW_KEY_S);
+    }
 
     ReferenceFrame reference;
     for (int i = 0; i < warmUpFrames; ++i) {
@@ -225,14 +498,20 @@ int main(int argc, char** argv) {
         roundCpuRatios.push_back(ratio(gameRound.cpu.mean(), referenceRound.cpu.mean()));
     }
 
-    std::printf("Umbra Crate benchmark: %d x %d, %d rounds of %d game and %d reference frames\n",
-                game.screenWidth, game.screenHeight, rounds, frames, frames);
+    std::printf("Umbra Crate benchmark: %d x %d, quality %s, %d rounds of %d game and %d reference frames\n",
+                game.screenWidth, game.screenHeight, qualityName(game.quality), rounds, frames, frames);
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     printStartUp(startUpMilliseconds);
     printGameFrame(gameFigures);
     std::printf("triangles per frame: %u\n", triangles);
     printAllocations(allocations);
     printComparison(gameFigures, referenceFigures, roundWallRatios, roundCpuRatios);
+    printSettings("savings, the crate standing at the start", settings, standing);
+    printSavingRatios(settings, standing);
+    printWholeRatio("the crate standing", standing[1], standing[0]);
+    printSettings("the crate walking to and fro", {settings[0], settings[1]}, walking);
+    printWholeRatio("the crate walking", walking[1], walking[0]);
+    printCalls(settings, standing, frames * rounds);
 
     shutdown();
     return 0;

@@ -331,7 +331,8 @@ void ReferenceFrame::drawColourPass(GLuint frameBuffer, int width, int height, c
 
 // The casters of the game's shadow pass, front faces culled, into the same map.
 void ReferenceFrame::drawShadowPass() {
-    const ShadowMap& map = *game.shadowMap;
+    ShadowMap& map = *game.shadowMap;
+    map.forgetKeptDepth();
     glBindFramebuffer(GL_FRAMEBUFFER, map.getFramebuffer());
     glViewport(0, 0, map.getWidth(), map.getHeight());
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -368,8 +369,8 @@ void ReferenceFrame::drawShadowPass() {
 void ReferenceFrame::run() {
     const float h = game.water->getHeight();
     const WaterFrameBuffers& targets = *game.waterFrameBuffers;
-    const int targetWidth = WaterFrameBuffers::targetWidth;
-    const int targetHeight = WaterFrameBuffers::targetHeight;
+    const int targetWidth = targets.getTargetWidth();
+    const int targetHeight = targets.getTargetHeight();
 
     const glm::vec3 saved = mirrorCamera(*game.camera, h);
     const glm::mat4 mirroredView = game.camera->viewMatrix();

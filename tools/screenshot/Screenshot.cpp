@@ -1,10 +1,10 @@
 // Developer tool: starts the game in a window, plays a short scripted scene through the real
 // frame function and callbacks, and saves the picture as a PNG.
 //
-//   umbra-screenshot <scenario> <output.png> [width height]
+//   umbra-screenshot [--quality full|high|medium|low] <scenario> <output.png> [width height]
 //
-// Without arguments it lists the scenarios. Run it from bin/, where the game's asset paths
-// resolve.
+// Without arguments it lists the scenarios. The picture is drawn at full quality unless asked. Run it from
+// bin/, where the game's asset paths resolve.
 
 #include "app/Camera.hpp"
 #include "app/GameState.hpp"
@@ -72,6 +72,18 @@ void placeInTheCone(const Eye& eye) {
     }
     game.player->setPosition(point);
     game.camera->distance = 20.0f;
+}
+
+// The start with a coin on the ground ahead and an eye hung over the ground beside it, looking
+// down, the bay beyond: the scene the quality levels are compared on.
+void placeLevelsScene() {
+    const glm::vec3 crate = game.player->getPosition();
+    const auto ground = [](float x, float z) { return glm::vec3(x, game.terrain->heightAt(x, z), z); };
+    game.coins.front()->setPosition(ground(crate.x - 4.0f, crate.z + 14.0f) + glm::vec3(0.0f, 1.0f, 0.0f));
+    Eye* eye = game.eyes.front();
+    const glm::vec3 lit = ground(crate.x + 7.0f, crate.z + 16.0f);
+    eye->setPosition(lit + glm::vec3(0.0f, 14.0f, 2.0f));
+    eye->setDirection(glm::normalize(lit - eye->getPosition()));
 }
 
 // The crate dropped onto the lift at its upper end; the platform takes it on as it lands.
@@ -166,6 +178,8 @@ const Scenario kScenarios[] = {
      2},
     {"showcase", "one of every model near the start, seen from above", [](GameDriver&) { placeShowcase(); },
      2},
+    {"levels", "a coin and an eye's cone ahead of the start, the bay beyond (the quality levels' scene)",
+     [](GameDriver&) { placeLevelsScene(); }, 1},
     {"eyes", "the cone of the eye on the tree west of the start, on open ground",
      [](GameDriver&) { placeNearTheCones(); }, 2},
     // Ten frames more than the others: the lift carries the crate a little way.
@@ -231,7 +245,8 @@ const Scenario* findScenario(const std::string& name) {
 }
 
 void printUsage(std::ostream& out) {
-    out << "usage: umbra-screenshot <scenario> <output.png> [width height]\nscenarios:\n";
+    out << "usage: umbra-screenshot [--quality full|high|medium|low] <scenario> <output.png> [width height]\n"
+           "scenarios:\n";
     for (const Scenario& scenario : kScenarios) {
         out << "  " << std::left << std::setw(13) << scenario.name << scenario.shows << "\n";
     }
@@ -249,6 +264,15 @@ bool savePng(const std::string& path, int width, int height) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--quality") {
+        if (!qualityLevelNamed(argv[2], game.quality)) {
+            std::cerr << "--quality takes full, high, medium or low\n";
+            printUsage(std::cerr);
+            return 2;
+        }
+        argv += 2;
+        argc -= 2;
+    }
     const Scenario* scenario = argc >= 3 ? findScenario(argv[1]) : nullptr;
     if (scenario == nullptr) {
         if (argc >= 3) {

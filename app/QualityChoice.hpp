@@ -1,0 +1,43 @@
+#pragma once
+
+#include "render/QualityLevel.hpp"
+
+#include <array>
+#include <deque>
+
+// Puts a quality level into effect: the sea's targets, the scene's own target, the moon's
+// shadow map and its taps; every level below full also culls what lies outside the view, as F8
+// does at full. Also called when the window changes size.
+void applyQuality(QualityLevel level);
+
+// Chooses the level from the frame rate: it starts where it is told; when the frames of the
+// last second ran below 30 per second it steps down a level, and it steps back up only when the
+// frame rate, scaled by what the step down was seen to gain, would clear 30 with a quarter to
+// spare. It judges a level only after a whole second at it and changes at most once in two
+// seconds.
+class AutoQuality {
+public:
+    static constexpr double kTargetRate = 30.0;
+    static constexpr double kRoomToStepUp = 1.25;
+    static constexpr double kJudgedAfter = 1.0;  // seconds at a level before it is judged
+    static constexpr double kLeastBetween = 2.0; // seconds between two changes
+
+    // A frame began at `now` (the game's clock) at level `current`; returns the level for the
+    // next frame.
+    QualityLevel frameBegan(double now, QualityLevel current);
+
+private:
+    std::deque<double> recentStarts; // the frames of the last second
+    double levelSince = -1.0;        // when the current level was first seen, -1 before any
+    double lastChange = -1e9;
+    QualityLevel seen = QualityLevel::Full;
+    // The frame rate just before the latest step down to each level, and how much faster the
+    // level below ran than the one above, once measured (0 until then).
+    std::array<double, kQualityLevelCount> rateAbove{};
+    std::array<double, kQualityLevelCount> gainOverAbove{};
+};
+
+// The game's own chooser, started afresh with the game; run once per frame while the level is
+// automatic.
+void startAutoQuality();
+void chooseQualityForFrame();
