@@ -31,7 +31,7 @@ const HelpRow kHelp[] = {
     {"F3", "Wireframe ON/OFF"},
     {"F4", "Texture Sampling LINEAR/NEAREST"},
     {"F5", "MipMap Sampling LINEAR/NEAREST/OFF"},
-    {"F6", "Fps ON/OFF"},
+    {"F6", "Fps and quality level ON/OFF"},
     {"F7", "Triangle Count ON/OFF"},
     {"F8", "Frustum Culling ON/OFF"},
     {"F9", "Transparency ON/OFF"},
@@ -45,6 +45,7 @@ const HelpRow kHelp[] = {
     {nullptr, "appears when you take the tenth coin."},
     {nullptr, "If you have made it that far, congrats! You've won the game..."},
     {nullptr, "Arguments: width(int), height(int), title(string), fps(int), fullscreen(0/1)"},
+    {nullptr, "Options: --quality auto|full|high|medium|low, --difficulty relaxed|normal"},
 };
 constexpr int kRows = static_cast<int>(sizeof kHelp / sizeof kHelp[0]);
 

@@ -167,14 +167,14 @@ bool isWave(const AssetFile& file) {
 }
 
 Decoded decodeWave(const AssetFile& file, const MixerFormat& mixer, SampleBuffer& output) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wave{};
     Uint8* samples = nullptr;
     Uint32 bytes = 0;
     SDL_RWops* memory = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    if (!SDL_LoadWAV_RW(memory, 1, &spec, &samples, &bytes)) {
+    if (!SDL_LoadWAV_RW(memory, 1, &wave, &samples, &bytes)) {
         return Decoded::Failed;
     }
-    Converter converter(spec.format, spec.channels, spec.freq, mixer, output);
+    Converter converter(wave.format, wave.channels, wave.freq, mixer, output);
     Decoded decoded = converter.put(samples, bytes, output);
     if (decoded == Decoded::Whole) {
         decoded = converter.finish(output);

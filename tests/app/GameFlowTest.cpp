@@ -517,7 +517,7 @@ TEST_F(GameFlowTest, TheHudShowsEveryLineOfItsSwitchesInOrder) {
         {"F3", "Wireframe ON/OFF"},
         {"F4", "Texture Sampling LINEAR/NEAREST"},
         {"F5", "MipMap Sampling LINEAR/NEAREST/OFF"},
-        {"F6", "Fps ON/OFF"},
+        {"F6", "Fps and quality level ON/OFF"},
         {"F7", "Triangle Count ON/OFF"},
         {"F8", "Frustum Culling ON/OFF"},
         {"F9", "Transparency ON/OFF"},
@@ -531,6 +531,7 @@ TEST_F(GameFlowTest, TheHudShowsEveryLineOfItsSwitchesInOrder) {
         {"", "appears when you take the tenth coin."},
         {"", "If you have made it that far, congrats! You've won the game..."},
         {"", "Arguments: width(int), height(int), title(string), fps(int), fullscreen(0/1)"},
+        {"", "Options: --quality auto|full|high|medium|low, --difficulty relaxed|normal"},
     };
 
     game.coinsCollected = 7;
