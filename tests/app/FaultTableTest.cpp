@@ -992,11 +992,12 @@ TEST(MemoryBound, OversizedFilesAreRefusedOrBoundedUnderALimitedAddressSpace) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::cout << bound.name << ": " << result.peakResidentKilobytes / 1024 << " MB resident at most, "
-                  << seconds << " s" << std::endl;
+                  << seconds << " s, " << result.cpuSeconds << " s of processor time" << std::endl;
         expectOutcome(result, bound.expected);
         EXPECT_LT(result.peakResidentKilobytes, kLargestResidentKilobytes);
+        // The game's own processor time, not the wall clock, which a busy machine stretches.
         if (!kSanitized) {
-            EXPECT_LT(seconds, kFirstFrameSeconds);
+            EXPECT_LT(result.cpuSeconds, kFirstFrameSeconds);
         }
     }
 }

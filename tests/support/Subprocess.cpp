@@ -87,6 +87,8 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
     rusage usage{};
     wait4(child, &status, 0, &usage);
     result.peakResidentKilobytes = usage.ru_maxrss;
+    result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }

@@ -8,6 +8,7 @@ struct ProcessResult {
     int exitCode = -1;              // exit status, or -1 when killed by a signal
     bool timedOut = false;          // still running at the deadline and killed
     long peakResidentKilobytes = 0; // the largest resident set the process had
+    double cpuSeconds = 0.0;        // user and system time of the process, all its threads
     std::string out;
     std::string err;
 };
