@@ -1,10 +1,12 @@
 #include "preview/IslandMap.hpp"
 
 #include "assetgen/IslandLayout.hpp"
+#include "preview/MapLabels.hpp"
 #include "preview/Picture.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -26,12 +28,45 @@ float sampleHeight(const Picture& heights, float x, float z) {
 
 } // namespace
 
+glm::vec2 islandMapPixel(float x, float z, int size) {
+    const float scale = 600.0f / size;
+    return glm::vec2((x + 300.0f) / scale, (300.0f - z) / scale);
+}
+
+std::vector<MapMark> islandMapMarks(int size) {
+    const GamePlaces& places = gamePlaces();
+    const float r = std::max(1.5f, size / 128.0f);
+    auto at = [size](GroundPoint p) { return islandMapPixel(p.x, p.z, size); };
+    std::vector<MapMark> marks;
+    for (const GroundPoint& t : places.trees)
+        marks.push_back({at(t), r * 1.6f, rgb(20, 60, 25)});
+    for (const GroundPoint& c : places.groundCoins)
+        marks.push_back({at(c), r * 1.2f, rgb(255, 210, 40)});
+    marks.push_back({at(places.lift), r * 1.3f, rgb(80, 230, 255)});
+    // Coins 8 to 10: the first on the lift's top, a small dot within the lift's, the others on the
+    // slide's track.
+    const float raisedCoinRadius[] = {r * 0.7f, r * 1.2f, r * 1.2f};
+    for (size_t i = 0; i < std::size(kRaisedCoinPlaces); ++i)
+        marks.push_back({islandMapPixel(kRaisedCoinPlaces[i].x, kRaisedCoinPlaces[i].z, size),
+                         raisedCoinRadius[i], rgb(255, 210, 40)});
+    marks.push_back({at(places.slideFarEnd), r, rgb(255, 140, 40)});
+    marks.push_back({at(places.boat), r * 1.3f, rgb(150, 60, 30)});
+    marks.push_back({at(places.playerStart), r * 1.4f, rgb(255, 60, 60)});
+    marks.push_back({islandMapPixel(places.ferryWestCentreX, places.ferryZ, size), r, glm::vec3(0.95f)});
+    marks.push_back({islandMapPixel(places.ferryEastCentreX, places.ferryZ, size), r, glm::vec3(0.95f)});
+    // The waiting places: a yellow ring round a dark middle, as they are painted on the ground.
+    for (const GroundPoint& w : places.waitingPlaces) {
+        marks.push_back({at(w), r * 2.0f, rgb(255, 222, 40)});
+        marks.push_back({at(w), r * 1.0f, rgb(36, 30, 26)});
+    }
+    return marks;
+}
+
 Picture drawIslandMap(const std::string& runtimeRoot, int size) {
     Picture heights = Picture::load(runtimeRoot + "/textures/terrain/heightmapNew.png");
     Picture blend = Picture::load(runtimeRoot + "/textures/terrain/blendmapNew.png");
     Picture map(size, size);
     const float scale = 600.0f / size;
-    auto toPixel = [&](float x, float z) { return glm::vec2((x + 300.0f) / scale, (300.0f - z) / scale); };
 
     for (int py = 0; py < size; ++py)
         for (int px = 0; px < size; ++px) {
@@ -55,30 +90,19 @@ Picture drawIslandMap(const std::string& runtimeRoot, int size) {
         }
 
     const GamePlaces& places = gamePlaces();
-    float r = std::max(1.5f, size / 128.0f);
-    glm::vec2 west = toPixel(places.ferryWestCentreX, places.ferryZ),
-              east = toPixel(places.ferryEastCentreX, places.ferryZ);
-    map.dashedLine(west, east, glm::vec3(0.95f), r * 0.5f);
-    map.dashedLine(toPixel(places.lift.x, places.lift.z), toPixel(places.slideFarEnd.x, places.slideFarEnd.z),
-                   rgb(255, 140, 40), r * 0.5f);
-    for (const GroundPoint& t : places.trees)
-        map.disc(toPixel(t.x, t.z), r * 1.6f, rgb(20, 60, 25));
-    for (const GroundPoint& c : places.groundCoins)
-        map.disc(toPixel(c.x, c.z), r * 1.2f, rgb(255, 210, 40));
-    map.disc(toPixel(places.lift.x, places.lift.z), r * 1.3f, rgb(80, 230, 255));
-    map.disc(toPixel(places.slideFarEnd.x, places.slideFarEnd.z), r, rgb(255, 140, 40));
-    map.disc(toPixel(places.boat.x, places.boat.z), r * 1.3f, rgb(150, 60, 30));
-    map.disc(toPixel(places.playerStart.x, places.playerStart.z), r * 1.4f, rgb(255, 60, 60));
-    map.disc(west, r, glm::vec3(0.95f));
-    map.disc(east, r, glm::vec3(0.95f));
-    // The waiting places: a yellow ring round a dark middle, as they are painted on the ground.
-    for (const GroundPoint& w : places.waitingPlaces) {
-        map.disc(toPixel(w.x, w.z), r * 2.0f, rgb(255, 222, 40));
-        map.disc(toPixel(w.x, w.z), r * 1.0f, rgb(36, 30, 26));
-    }
+    const float r = std::max(1.5f, size / 128.0f);
+    map.dashedLine(islandMapPixel(places.ferryWestCentreX, places.ferryZ, size),
+                   islandMapPixel(places.ferryEastCentreX, places.ferryZ, size), glm::vec3(0.95f), r * 0.5f);
+    map.dashedLine(islandMapPixel(places.lift.x, places.lift.z, size),
+                   islandMapPixel(places.slideFarEnd.x, places.slideFarEnd.z, size), rgb(255, 140, 40),
+                   r * 0.5f);
+    for (const MapMark& mark : islandMapMarks(size))
+        map.disc(mark.centre, mark.radius, mark.colour);
     return map;
 }
 
 void writeIslandMap(const std::string& runtimeRoot, const std::string& path, int size) {
-    drawIslandMap(runtimeRoot, size).save(path);
+    Picture map = drawIslandMap(runtimeRoot, size);
+    drawMapLabels(map, islandMapLabels(size));
+    map.save(path);
 }

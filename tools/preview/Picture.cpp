@@ -99,6 +99,11 @@ void Picture::text(int x, int y, const std::string& line, glm::vec3 colour, int 
     }
 }
 
+glm::ivec2 Picture::textSize(const std::string& line) {
+    char* text = const_cast<char*>(line.c_str());
+    return glm::ivec2(stb_easy_font_width(text), stb_easy_font_height(text));
+}
+
 void Picture::save(const std::string& path) const {
     std::vector<unsigned char> bytes(pixels.size() * 3);
     for (size_t i = 0; i < pixels.size(); ++i)

@@ -23,6 +23,8 @@ struct Picture {
     void disc(glm::vec2 centre, float radius, glm::vec3 colour);
     void dashedLine(glm::vec2 a, glm::vec2 b, glm::vec3 colour, float halfWidth);
     void text(int x, int y, const std::string& line, glm::vec3 colour, int scale = 1);
+    // The box a line of text() covers, in pixels at scale 1.
+    static glm::ivec2 textSize(const std::string& line);
     void save(const std::string& path) const;
 
     int width = 0;
