@@ -33,6 +33,10 @@ constexpr int kSoundSeconds = 600;
 
 constexpr std::uintmax_t kShaderFileBytes = 1 * kMegabyte;
 
+// The player's gamepad mappings: a whole mapping database of a few thousand pads is well
+// under a megabyte.
+constexpr std::uintmax_t kGamepadMappingsBytes = 4 * kMegabyte;
+
 } // namespace assetLimits
 
 // The one way the game opens a file it reads: the whole of it into memory, and only when it is

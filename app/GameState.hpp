@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/GamepadState.hpp"
 #include "render/FrameSavings.hpp"
 #include "render/QualityLevel.hpp"
 
@@ -52,6 +53,10 @@ struct GameState {
     Difficulty difficulty = Difficulty::Normal;
     // The picture's quality level; the game library draws the full picture unless asked.
     QualityLevel quality = QualityLevel::Full;
+    // How the player looks and hides, as the menu sets them.
+    float lookSpeed = 1.0f;   // multiplies the mouse's and the right stick's turning
+    bool invertLook = false;  // the vertical look turned upside down
+    bool hideToggles = false; // false: hide while the button is held; true: a press toggles hiding
     bool autoQuality = false; // the level follows the frame rate
 
     // Shared objects.
@@ -122,6 +127,8 @@ struct GameState {
     // The right mouse button as last reported; hiding and looking around follow it, also for
     // the crate of a new game.
     bool hideButtonHeld = false;
+    // The gamepads (app/Gamepad.hpp).
+    GamepadState gamepad;
 
     // Timing and messages.
     float currentFrame = 0.0f;

@@ -3,6 +3,7 @@
 #include "app/Camera.hpp"
 #include "app/ComfortKeys.hpp"
 #include "app/GameState.hpp"
+#include "app/Gamepad.hpp"
 #include "app/Pause.hpp"
 #include "render/GlState.hpp"
 #include "render/Model.hpp"
@@ -66,25 +67,8 @@ void timeMovementKey(int key, int action) {
     }
 }
 
-// Hiding and looking around follow the button.
-void followHideButton() {
-    if (game.camera) {
-        game.camera->lookAround = game.hideButtonHeld;
-    }
-    if (game.player) {
-        game.player->hiding = game.hideButtonHeld;
-    }
-}
-
 const char* onOff(bool on) {
     return on ? "ON" : "OFF";
-}
-
-void showStatus(const std::string& message) {
-    game.statusTime = static_cast<float>(gameTime());
-    game.statusDuration = 2.0f;
-    game.showHelp = false;
-    game.statusMessage = message;
 }
 
 void applyTextureFilters() {
@@ -128,9 +112,7 @@ void applyTransparency() {
 void handleFunctionKey(int key) {
     switch (key) {
     case GLFW_KEY_F1:
-        game.showHelp = !game.showHelp;
-        game.statusTime = static_cast<float>(gameTime());
-        game.statusDuration = 0.0f;
+        toggleHelp();
         break;
     case GLFW_KEY_F2:
         game.frameDependency = !game.frameDependency;
@@ -187,6 +169,43 @@ void handleFunctionKey(int key) {
 
 } // namespace
 
+// Hiding and looking around follow the right button and the pad's hiding controls.
+void followHidingControls() {
+    const bool hiding = game.hideButtonHeld || game.gamepad.hiding;
+    if (game.camera) {
+        game.camera->lookAround = hiding;
+    }
+    if (game.player) {
+        game.player->hiding = hiding;
+    }
+}
+
+void showStatus(const std::string& message) {
+    game.statusTime = static_cast<float>(gameTime());
+    game.statusDuration = 2.0f;
+    game.showHelp = false;
+    game.statusMessage = message;
+}
+
+void toggleHelp() {
+    game.showHelp = !game.showHelp;
+    game.statusTime = static_cast<float>(gameTime());
+    game.statusDuration = 0.0f;
+}
+
+void look(float dx, float dy) {
+    if (game.camera) {
+        game.camera->pitch += dy * 0.1f;
+        if (game.camera->lookAround) {
+            float angle = game.camera->orbitAngle - dx * 0.001f;
+            game.camera->orbitAngle = angle - kTwoPi * std::floor(angle / kTwoPi);
+        }
+    }
+    if (game.player && !game.player->hiding) {
+        game.player->turn(dx);
+    }
+}
+
 void keyCallback(GLFWwindow* window, int key, int scancode, int action, int /*mods*/) {
     if (action == GLFW_PRESS) {
         if (key == GLFW_KEY_ESCAPE) {
@@ -224,17 +243,7 @@ void cursorPosCallback(GLFWwindow* /*window*/, double x, double y) {
     const float dy = game.lastY - cursorY;
     game.lastX = cursorX;
     game.lastY = cursorY;
-
-    if (game.camera) {
-        game.camera->pitch += dy * 0.1f;
-        if (game.camera->lookAround) {
-            float angle = game.camera->orbitAngle - dx * 0.001f;
-            game.camera->orbitAngle = angle - kTwoPi * std::floor(angle / kTwoPi);
-        }
-    }
-    if (game.player && !game.player->hiding) {
-        game.player->turn(dx);
-    }
+    look(dx, dy);
 }
 
 void mouseButtonCallback(GLFWwindow* /*window*/, int button, int action, int /*mods*/) {
@@ -245,7 +254,7 @@ void mouseButtonCallback(GLFWwindow* /*window*/, int button, int action, int /*m
         return;
     }
     game.hideButtonHeld = action == GLFW_PRESS;
-    followHideButton();
+    followHidingControls();
 }
 
 void scrollCallback(GLFWwindow* /*window*/, double /*xOffset*/, double yOffset) {
@@ -268,6 +277,8 @@ void pollInputEvents() {
 }
 
 void processInput() {
+    // The pad first: its stick turns the crate as the cursor's events, already taken, did.
+    playWithGamepad();
     const double from = game.stepStartClock;
     const double now = game.lastFrameClock;
     const double step = now - from;
@@ -297,6 +308,6 @@ void processInput() {
 }
 
 void takeHeldControls() {
-    followHideButton();
+    followHidingControls();
     game.playerSpeed = game.cheat ? Player::cheatWalkingSpeed : Player::walkingSpeed;
 }

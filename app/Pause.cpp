@@ -3,6 +3,7 @@
 #include "app/Clock.hpp"
 #include "app/Frame.hpp"
 #include "app/GameState.hpp"
+#include "app/Gamepad.hpp"
 #include "app/Overlays.hpp"
 #include "app/Window.hpp"
 #include "audio/SoundSystem.hpp"
@@ -10,6 +11,8 @@
 #include <GLFW/glfw3.h>
 
 namespace {
+
+constexpr double kPausedPadReadSeconds = 1.0 / 30.0;
 
 void setCursorCaptured(bool captured) {
     if (game.window) {
@@ -100,12 +103,17 @@ void showPausedPicture() {
 void waitWhilePaused() {
     showPausedPicture();
     const double textGoesIn = secondsUntilTimedTextGoes();
-    if (textGoesIn > 0.0) {
+    // A pad sends no events: the pause reads it this often.
+    const double padReadIn = gamepadInUse() ? kPausedPadReadSeconds : 0.0;
+    if (textGoesIn > 0.0 && (padReadIn == 0.0 || textGoesIn <= padReadIn)) {
         glfwWaitEventsTimeout(textGoesIn);
         repaintWhilePaused();
+    } else if (padReadIn > 0.0) {
+        glfwWaitEventsTimeout(padReadIn);
     } else {
         glfwWaitEvents();
     }
+    readGamepadWhilePaused();
 }
 
 void windowFocusCallback(GLFWwindow* /*window*/, int focused) {

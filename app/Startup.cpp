@@ -4,6 +4,7 @@
 #include "app/DisplayMode.hpp"
 #include "app/FrameProfile.hpp"
 #include "app/GameState.hpp"
+#include "app/Gamepad.hpp"
 #include "app/Input.hpp"
 #include "app/Pause.hpp"
 #include "app/QualityChoice.hpp"
@@ -143,6 +144,7 @@ void initWindow() {
     glfwSetWindowRefreshCallback(handle, windowRefreshCallback);
     glfwSetFramebufferSizeCallback(handle, framebufferSizeCallback);
     setWindowIcon(handle);
+    initGamepads();
 }
 
 void initialize() {

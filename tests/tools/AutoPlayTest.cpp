@@ -1,7 +1,8 @@
 // The scripted player wins the real game through its keys, mouse button and cursor, with cheat
 // mode off, for several sweeps of the eyes (the sweep follows the clock), at 30 and at 10
 // frames per second, and after the program has run for hours; seeing the eyes a person's
-// reaction time late, it wins the relaxed game. The tool plays the same run from the same start.
+// reaction time late, it wins the relaxed game; it wins with a gamepad too. The tool plays the same run from
+// the same start.
 #include "tools/autoplay/AutoPlayer.hpp"
 
 #include "app/Frame.hpp"
@@ -115,6 +116,18 @@ TEST_P(RelaxedAutoPlayTimings, APlayerWithAThirdOfASecondsReactionWinsTheRelaxed
 INSTANTIATE_TEST_SUITE_P(EightSweeps, RelaxedAutoPlayTimings,
                          ::testing::Combine(::testing::Values(30, 10),
                                             ::testing::Values(1.0, 4.6, 9.3, 15.8, 22.1, 31.7, 47.3, 88.8)));
+
+// With a gamepad instead of the keys and the mouse: the left stick walks along the way, the
+// right stick turns the crate as far as it turns in a frame, the left shoulder hides.
+TEST_F(AutoPlay, TheScriptedPlayerWinsWithAGamepad) {
+    const double frame = 1.0 / 30.0;
+    idleUntil(9.3, frame);
+    AutoPlayer player(*driver, frame, false, PlayerSenses{}, PlayerControls::Gamepad);
+    const PlayResult run = player.play(1500.0);
+    EXPECT_EQ(game.gamepad.inUse, 0) << "the scripted pad played";
+    expectWinThenRestart(run);
+    std::printf("gamepad, 30 fps: won in %.1f s of game time, %d hides\n", run.gameTime, run.hides);
+}
 
 TEST_F(AutoPlay, TheScriptedPlayerWinsAfterTheProgramHasRunTwoAndNineHours) {
     struct Case {

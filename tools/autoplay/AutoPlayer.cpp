@@ -1,6 +1,7 @@
 #include "tools/autoplay/AutoPlayer.hpp"
 
 #include "app/GameState.hpp"
+#include "app/Gamepad.hpp"
 #include "render/SpotLight.hpp"
 #include "render/Terrain.hpp"
 #include "tools/driver/GameDriver.hpp"
@@ -25,6 +26,9 @@ constexpr float kWalkingSpeed = Player::walkingSpeed;
 // more before it comes out of hiding: what the crate will do this frame is known only up to the
 // ground's and the discs' small motions.
 constexpr float kUnhideExtraMargin = 2.0f;
+
+// The pad the scripted player plays with.
+constexpr int kPad = 0;
 
 // Close enough to a disc's centre that the whole crate stands on it, whichever way it faces.
 constexpr float kAboard = kPlatformRadius - 1.5f;
@@ -122,8 +126,10 @@ bool seenByAnEye(glm::vec3 point, float marginDegrees, int* eyeIndex) {
     return false;
 }
 
-AutoPlayer::AutoPlayer(GameDriver& driver, double frameSeconds, bool drawFrames, PlayerSenses senses)
-    : driver(driver), frameSeconds(frameSeconds), drawFrames(drawFrames), senses(senses) {}
+AutoPlayer::AutoPlayer(GameDriver& driver, double frameSeconds, bool drawFrames, PlayerSenses senses,
+                       PlayerControls controls)
+    : driver(driver), frameSeconds(frameSeconds), drawFrames(drawFrames), senses(senses), controls(controls) {
+}
 
 bool AutoPlayer::insideCones(const ConesAt& cones, glm::vec3 point, float marginDegrees, int* eye) {
     for (size_t i = 0; i < cones.axes.size() && i < game.eyes.size(); ++i) {
@@ -285,7 +291,69 @@ AutoPlayer::Intent AutoPlayer::plan() {
     return {};
 }
 
+namespace {
+
+// Sticks centred, triggers out, nothing pressed.
+GLFWgamepadstate restingPad() {
+    GLFWgamepadstate pad{};
+    pad.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = -1.0f;
+    pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = -1.0f;
+    return pad;
+}
+
+} // namespace
+
+void AutoPlayer::actWithPad(const Intent& intent) {
+    GLFWgamepadstate pad = restingPad();
+    float heading = game.player->getRotation().y * kPi / 180.0f;
+    if (intent.turn) {
+        // Pushed right, the stick turns the crate to its right, which lowers its heading.
+        const float turn = wrapAngle(intent.heading - heading);
+        const float mostInAFrame =
+            padControls::turnRadiansPerSecond * game.lookSpeed * static_cast<float>(frameSeconds);
+        if (std::fabs(turn) >= 1e-4f) {
+            const float push = std::fmin(std::fabs(turn) / mostInAFrame, 1.0f);
+            // The game leaves the dead zone out of the push.
+            const float stick = padControls::deadZone + push * (1.0f - padControls::deadZone);
+            pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_X] = turn > 0.0f ? -stick : stick;
+            heading += std::copysign(push * mostInAFrame, turn);
+        }
+    }
+    if (intent.walk) {
+        // The pad turns the crate before it walks: the walk is along the heading after the turn.
+        const float across = intent.heading - heading;
+        pad.axes[GLFW_GAMEPAD_AXIS_LEFT_X] = -std::sin(across);
+        pad.axes[GLFW_GAMEPAD_AXIS_LEFT_Y] = -std::cos(across);
+    }
+    driver.setGamepad(pad, kPad);
+}
+
+void AutoPlayer::hide(bool hidden) {
+    hiding = hidden;
+    if (controls == PlayerControls::Gamepad) {
+        GLFWgamepadstate pad = restingPad();
+        pad.buttons[GLFW_GAMEPAD_BUTTON_LEFT_BUMPER] = hidden ? GLFW_PRESS : GLFW_RELEASE;
+        driver.setGamepad(pad, kPad);
+    } else if (hidden) {
+        driver.pressMouse(GLFW_MOUSE_BUTTON_RIGHT);
+    } else {
+        driver.releaseMouse(GLFW_MOUSE_BUTTON_RIGHT);
+    }
+}
+
+void AutoPlayer::stopWalking() {
+    if (controls == PlayerControls::Gamepad) {
+        driver.setGamepad(restingPad(), kPad);
+    } else {
+        driver.release(GLFW_KEY_W);
+    }
+}
+
 void AutoPlayer::act(const Intent& intent) {
+    if (controls == PlayerControls::Gamepad) {
+        actWithPad(intent);
+        return;
+    }
     if (intent.turn) {
         face(intent.heading);
     }
@@ -306,6 +374,9 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
     const float walkMargin = senses.marginDegrees;
     const float unhideMargin = senses.marginDegrees + kUnhideExtraMargin;
     conesSeen.clear();
+    if (controls == PlayerControls::Gamepad && !game.gamepad.connected[kPad]) {
+        driver.connectGamepad(kPad);
+    }
     while (driver.getClock() - startClock < timeLimit) {
         Player& player = *game.player;
         const glm::vec3 p = player.getPosition();
@@ -325,8 +396,7 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
         };
         if (hiding) {
             if (!insideCones(seen, p, unhideMargin)) {
-                driver.releaseMouse(GLFW_MOUSE_BUTTON_RIGHT);
-                hiding = false;
+                hide(false);
                 note("comes out of hiding " + place(p));
             }
             intent = {};
@@ -335,9 +405,8 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
             // turn now. Or a cone is on it now: it hides unless its step leaves the cone.
             if (lookedAtLastFrame || !intent.walk || insideCones(seen, stepAhead(intent), walkMargin)) {
                 if (insideCones(seen, p, walkMargin, &eye)) {
-                    driver.release(GLFW_KEY_W);
-                    driver.pressMouse(GLFW_MOUSE_BUTTON_RIGHT);
-                    hiding = true;
+                    stopWalking();
+                    hide(true);
                     ++result.hides;
                     note("hides from eye " + std::to_string(eye + 1) + " " + place(p));
                 }
@@ -443,10 +512,9 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
                          place(game.platformSlide->getPosition());
         note(result.failure);
     }
-    driver.release(GLFW_KEY_W);
+    stopWalking();
     if (hiding) {
-        driver.releaseMouse(GLFW_MOUSE_BUTTON_RIGHT);
-        hiding = false;
+        hide(false);
     }
     result.gameTime = driver.getClock() - startClock;
     return result;

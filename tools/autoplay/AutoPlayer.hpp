@@ -40,8 +40,12 @@ struct PlayerSenses {
     float marginDegrees = 2.0f;
 };
 
-// A scripted player. It plays the running game through the keys, the right mouse button and
-// the cursor, the way a person at the keyboard does, and decides each frame from what a
+// What the scripted player plays with: the keys, the right mouse button and the cursor, or a
+// gamepad's sticks and left shoulder, whose state the game reads as a real pad's.
+enum class PlayerControls { KeyboardAndMouse, Gamepad };
+
+// A scripted player. It plays the running game through its controls, the way a person at the
+// keyboard or with a pad does, and decides each frame from what a
 // player can see: the island's places and ground, the crate, the discs where they are now and
 // the eyes' cones where they point now. It never writes the game's state and never turns on
 // cheat mode. The route: the eastern coins, the ferry across the bay, the western coins, the
@@ -50,7 +54,8 @@ class AutoPlayer {
 public:
     // Each frame is frameSeconds of the driver's set clock; drawn frames run the real frame
     // function, the others only the game's update.
-    AutoPlayer(GameDriver& driver, double frameSeconds, bool drawFrames, PlayerSenses senses = {});
+    AutoPlayer(GameDriver& driver, double frameSeconds, bool drawFrames, PlayerSenses senses = {},
+               PlayerControls controls = PlayerControls::KeyboardAndMouse);
 
     // Plays from the current frame until the game is won, lost or the time limit (game
     // seconds) has passed. stopAfterCoins ends the run early, as a win, once that many coins
@@ -80,6 +85,11 @@ private:
     void note(const std::string& text);
     void act(const Intent& intent);
     void face(float heading);
+    // The pad's state for the intent: the right stick turns towards the heading as far as the
+    // frame allows, and the left stick walks along the heading whichever way the crate faces.
+    void actWithPad(const Intent& intent);
+    void hide(bool hidden);
+    void stopWalking();
     float stepLength() const;
     void rememberCones();
     // The cones as the player sees them at the clock time: where they pointed reactionSeconds
@@ -93,6 +103,7 @@ private:
     double frameSeconds;
     bool drawFrames;
     PlayerSenses senses;
+    PlayerControls controls;
     std::deque<ConesAt> conesSeen; // the last reactionSeconds and a little more
     PlayResult result;
     double startClock = 0.0;

@@ -4,7 +4,7 @@
 //
 //   umbra-autoplay [width height] [--headless] [--start seconds] [--fps n] [--log file]
 //                  [--map file.png] [--pictures directory] [--reaction seconds]
-//                  [--margin degrees] [--difficulty relaxed|normal]
+//                  [--margin degrees] [--difficulty relaxed|normal] [--gamepad]
 //
 // --headless plays without drawing, as fast as it can: the game's update only. --start lets
 // the program run that long (the crate idle at the start) before the scripted player begins;
@@ -12,7 +12,8 @@
 // route on the island map; --pictures saves a few drawn frames of the run (start, a hide, the
 // lift, the slide, the win) as PNG files. --reaction makes the player see the eyes' cones that
 // late, as a person does, and --margin sets the room it keeps around them (2 degrees unless
-// told otherwise); --difficulty is the game's own option. The run is the same on every machine:
+// told otherwise); --difficulty is the game's own option; --gamepad plays with a pad's sticks
+// and buttons instead of the keys and the mouse. The run is the same on every machine:
 // the clock is the tool's from the first frame and only its own input reaches the game. Run it
 // from bin/, where the game's asset paths resolve. The exit status is 0 for a win.
 
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     std::string pictures;
     PlayerSenses senses;
     std::string difficulty = "normal";
+    PlayerControls controls = PlayerControls::KeyboardAndMouse;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -107,12 +109,14 @@ int main(int argc, char** argv) {
             senses.marginDegrees = static_cast<float>(std::atof(argv[++i]));
         } else if (arg == "--difficulty" && hasValue) {
             difficulty = argv[++i];
+        } else if (arg == "--gamepad") {
+            controls = PlayerControls::Gamepad;
         } else if (positional < 2 && std::atoi(arg.c_str()) > 0) {
             (positional++ == 0 ? game.screenWidth : game.screenHeight) = std::atoi(arg.c_str());
         } else {
             std::cerr << "usage: umbra-autoplay [width height] [--headless] [--start seconds] [--fps n] "
                          "[--log file] [--map file.png] [--pictures directory] [--reaction seconds] "
-                         "[--margin degrees] [--difficulty relaxed|normal]\n";
+                         "[--margin degrees] [--difficulty relaxed|normal] [--gamepad]\n";
             return 2;
         }
     }
@@ -134,7 +138,7 @@ int main(int argc, char** argv) {
     while (driver.getClock() + frame < start) {
         driver.stepHeadless(1, frame);
     }
-    AutoPlayer player(driver, frame, !headless, senses);
+    AutoPlayer player(driver, frame, !headless, senses, controls);
     if (!pictures.empty()) {
         player.onPicture = [&](const std::string& moment) { savePicture(pictures + "/" + moment + ".png"); };
     }

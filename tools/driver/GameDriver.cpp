@@ -3,11 +3,49 @@
 #include "app/Clock.hpp"
 #include "app/Frame.hpp"
 #include "app/GameState.hpp"
+#include "app/Gamepad.hpp"
 #include "app/Input.hpp"
 #include "app/Pause.hpp"
 #include "app/Window.hpp"
 
 #include <GLFW/glfw3.h>
+
+#include <array>
+
+// The driver's gamepads: states set by the script, read by the game as a real pad's.
+class ScriptedGamepads : public GamepadDevices {
+public:
+    bool isGamepad(int joystick) const override { return valid(joystick) && pads[joystick].present; }
+    bool readState(int joystick, GLFWgamepadstate& state) const override {
+        if (!isGamepad(joystick)) {
+            return false;
+        }
+        state = pads[joystick].state;
+        return true;
+    }
+    std::string name(int joystick) const override { return valid(joystick) ? pads[joystick].name : ""; }
+
+    void plugIn(int joystick, const std::string& name) { pads.at(joystick) = {true, name, restingState()}; }
+    void pullOut(int joystick) { pads.at(joystick).present = false; }
+    void set(int joystick, const GLFWgamepadstate& state) { pads.at(joystick).state = state; }
+
+private:
+    struct Pad {
+        bool present = false;
+        std::string name;
+        GLFWgamepadstate state{};
+    };
+
+    static bool valid(int joystick) { return joystick >= 0 && joystick < GamepadState::slots; }
+    static GLFWgamepadstate restingState() {
+        GLFWgamepadstate state{};
+        state.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = -1.0f;
+        state.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = -1.0f;
+        return state;
+    }
+
+    std::array<Pad, GamepadState::slots> pads;
+};
 
 namespace {
 
@@ -35,18 +73,27 @@ GameDriver::GameDriver(double startClock) : now(startClock) {
     pinClock(now);
     game.lastFrameClock = gameTime();
     game.lastFrame = static_cast<float>(game.lastFrameClock);
-    ignoreDesktopFocus();
-    shutOutThePointer();
+    shutOutTheDesktop();
 }
 
 GameDriver::GameDriver() : now(clockNow()) {
     pinClock(now);
-    ignoreDesktopFocus();
-    shutOutThePointer();
+    shutOutTheDesktop();
 }
 
 GameDriver::~GameDriver() {
     releaseClock();
+    useGamepadDevices(nullptr);
+}
+
+void GameDriver::shutOutTheDesktop() {
+    ignoreDesktopFocus();
+    shutOutThePointer();
+    gamepads = std::make_unique<ScriptedGamepads>();
+    useGamepadDevices(gamepads.get());
+    if (game.window) {
+        glfwSetJoystickCallback(nullptr);
+    }
 }
 
 void GameDriver::setClock(double seconds) {
@@ -83,11 +130,26 @@ void GameDriver::setFocus(bool focused) {
     windowFocusCallback(game.window->handle, focused ? GLFW_TRUE : GLFW_FALSE);
 }
 
+void GameDriver::connectGamepad(int joystick, const std::string& name) {
+    gamepads->plugIn(joystick, name);
+    joystickCallback(joystick, GLFW_CONNECTED);
+}
+
+void GameDriver::removeGamepad(int joystick) {
+    gamepads->pullOut(joystick);
+    joystickCallback(joystick, GLFW_DISCONNECTED);
+}
+
+void GameDriver::setGamepad(const GLFWgamepadstate& state, int joystick) {
+    gamepads->set(joystick, state);
+}
+
 void GameDriver::step(int frames, double seconds) {
     for (int i = 0; i < frames; ++i) {
         setClock(now + seconds);
         if (game.paused) {
             glfwPollEvents();
+            readGamepadWhilePaused();
             showPausedPicture();
         } else {
             runFrame();
@@ -100,6 +162,7 @@ void GameDriver::stepHeadless(int frames, double seconds) {
         setClock(now + seconds);
         if (game.paused) {
             glfwPollEvents();
+            readGamepadWhilePaused();
         } else {
             updateGame();
         }

@@ -192,6 +192,13 @@ const Scenario kScenarios[] = {
     {"help", "F1", [](GameDriver& driver) { driver.tap(GLFW_KEY_F1); }, 2},
     // One frame: the paused picture is drawn once, then the loop only waits.
     {"pause", "P: the paused picture", [](GameDriver& driver) { driver.tap(GLFW_KEY_P); }, 1},
+    {"pad-removed", "the gamepad in use pulled out: the paused picture with its message",
+     [](GameDriver& driver) {
+         driver.connectGamepad();
+         driver.step(1);
+         driver.removeGamepad();
+     },
+     1},
     {"boat", "the tenth coin taken: the boat has come",
      [](GameDriver&) {
          game.coinsCollected = 9;
