@@ -6,13 +6,14 @@
 //
 //   umbra-benchmark [--quality LEVEL] [width height [frames [rounds]]]
 //   umbra-benchmark --levels [width height [frames [rounds]]]
+//   umbra-benchmark --low-steps [width height [frames [rounds]]]
 //
 // Defaults: 1280 x 720; 3 rounds, after 3 warm-up frames; the full quality level. --quality
 // runs everything at the given level (full, high, medium, low). --levels compares the quality
 // levels instead: in each round every level in turn, one frame to settle and then the counted
 // frames, and prints each level's frame time, frames per second, ratio to full and the
-// per-pass split; then low with each of its own steps left out in turn, and the ways to
-// stretch the scene over the window. The savings are compared in rounds
+// per-pass split; then (also alone with --low-steps) low with each of its own steps left out in
+// turn, and the ways to stretch the scene over the window. The savings are compared in rounds
 // that run every setting in turn (all off, all on, and all on but one), each for one frame to
 // settle and then the counted frames (5); then the same for all off and all on with the crate
 // walking to and fro, so that the moon's light moves every frame. The reference comparison
@@ -538,7 +539,7 @@ void compareStretches(int repeats) {
 
 void exitWithUsage(const char* problem) {
     std::fprintf(stderr,
-                 "%s\nusage: umbra-benchmark [--quality full|high|medium|low | --levels] "
+                 "%s\nusage: umbra-benchmark [--quality full|high|medium|low | --levels | --low-steps] "
                  "[width height [frames [rounds]]]\n",
                  problem);
     std::exit(2);
@@ -548,11 +549,14 @@ void exitWithUsage(const char* problem) {
 
 int main(int argc, char** argv) {
     bool levels = false;
+    bool lowSteps = false;
     int next = 1;
     while (next < argc && std::strncmp(argv[next], "--", 2) == 0) {
         const std::string option = argv[next++];
         if (option == "--levels") {
             levels = true;
+        } else if (option == "--low-steps") {
+            lowSteps = true;
         } else if (option == "--quality" && next < argc) {
             if (!qualityLevelNamed(argv[next++], game.quality)) {
                 exitWithUsage("--quality takes full, high, medium or low");
@@ -597,10 +601,17 @@ int main(int argc, char** argv) {
         printStartUp(startUpMilliseconds);
         compareLevels("the crate standing at the start", frames, rounds, gameFrame);
         compareLevels("the crate walking to and fro", frames, rounds, walkingFrame);
-        compareLowSavings("the crate standing at the start", frames, rounds, gameFrame);
-        compareStretches(20);
         driver.release(GLFW_KEY_W);
+        // Walking to and fro leaves the crate about where it started; it stands from now on.
         driver.release(GLFW_KEY_S);
+    }
+    if (levels || lowSteps) {
+        if (lowSteps) {
+            std::printf("Umbra Crate benchmark: %d x %d, low's own steps\n", game.screenWidth,
+                        game.screenHeight);
+        }
+        compareLowSavings("the crate standing", frames, rounds, gameFrame);
+        compareStretches(20);
         shutdown();
         return 0;
     }
