@@ -35,6 +35,26 @@ void clearScreen() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// At the scaled levels the stretched scene covers every pixel of the window, so the window's
+// colour need not be cleared.
+bool windowCoveredByStretch() {
+    return game.savings.noWindowColourClear && game.screenTarget && game.screenTarget->isScaled();
+}
+
+// The window before anything is drawn on it; the texts still need its depth cleared.
+void clearWindow() {
+    if (windowCoveredByStretch()) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        clearScreen();
+    }
+}
+
+// Whether the level asks for one of low's steps and its saving is on.
+bool lowStepTaken(bool QualitySettings::*step, bool FrameSavings::*saving) {
+    return qualitySettings(game.quality).*step && game.savings.*saving;
+}
+
 void movePlayer() {
     game.player->applyGravity();
     game.player->update();
@@ -117,7 +137,11 @@ void drawShadowPass() {
     glCullFace(GL_FRONT);
     drawShadowMap();
     returnToScreen();
-    clearScreen();
+    // The window was cleared at the start of the frame and nothing has been drawn on it since;
+    // only at the levels that draw the scene onto it is it cleared again as before.
+    if (!windowCoveredByStretch()) {
+        clearScreen();
+    }
     glCullFace(GL_BACK);
 }
 
@@ -125,6 +149,44 @@ void bindShadowUniforms() {
     game.shadowMap->bindShadowMap(*game.shaderModel, kModelShadowMapUnit);
     game.shadowMap->bindShadowMap(*game.shaderTerrain, kTerrainShadowMapUnit);
 }
+
+// How the lit programs read the moon's shadow and the ground's textures at this level.
+void uploadLowReads() {
+    const int compared =
+        lowStepTaken(&QualitySettings::comparedShadowRead, &FrameSavings::comparedShadowRead);
+    for (const Shader* shader : {game.shaderModel, game.shaderTerrain}) {
+        shader->use();
+        glUniform1i(shader->location("moonShadowCompared"), compared);
+    }
+    const Shader& terrain = *game.shaderTerrain;
+    terrain.use();
+    glUniform1i(terrain.location("groundFineReadsOnly"),
+                lowStepTaken(&QualitySettings::fineGroundReads, &FrameSavings::fineGroundReads));
+    if (game.terrain) {
+        const auto& means = game.terrain->getMeanColours();
+        glUniform3fv(terrain.location("groundMeanColours"), static_cast<GLsizei>(means.size()), &means[0][0]);
+    }
+    glUseProgram(0);
+}
+
+// The sea's targets, drawn every other frame at low: a render cache of the frame, which the
+// game's state knows nothing of. They are drawn whenever they were made anew.
+struct SeaTargetsCache {
+    bool drawnLastFrame = false;
+    unsigned int targetsMade = 0;
+
+    bool due() {
+        const unsigned int made = game.waterFrameBuffers->getMade();
+        const bool skip =
+            lowStepTaken(&QualitySettings::seaEveryOtherFrame, &FrameSavings::seaEveryOtherFrame) &&
+            made == targetsMade && drawnLastFrame;
+        drawnLastFrame = !skip;
+        targetsMade = made;
+        return !skip;
+    }
+};
+
+SeaTargetsCache seaTargets;
 
 } // namespace
 
@@ -246,9 +308,12 @@ namespace {
 EndOfGameMessages shownEndOfGame;
 
 void drawFrame(const EndOfGameMessages& endOfGame) {
-    clearScreen();
-    measurePass(FramePass::Reflection, renderReflectionPass);
-    measurePass(FramePass::Refraction, renderRefractionPass);
+    clearWindow();
+    uploadLowReads();
+    if (seaTargets.due()) {
+        measurePass(FramePass::Reflection, renderReflectionPass);
+        measurePass(FramePass::Refraction, renderRefractionPass);
+    }
     releaseWaterClipPlane();
     measurePass(FramePass::Shadow, drawShadowPass);
     bindShadowUniforms();

@@ -82,6 +82,9 @@ struct GameState {
     Model* modelBoat = nullptr;
     Model* modelCoin = nullptr;
     Model* modelHand = nullptr; // both hands of every player: a restart reads nothing from disk
+    // The trees and the eyes from half the segments, as the lowest quality level draws them.
+    Model* modelTreeHalf = nullptr;
+    Model* modelEyeballHalf = nullptr;
     Terrain* terrain = nullptr;
     std::vector<Entity*> trees;
     std::vector<Entity*> grass;

@@ -82,8 +82,8 @@ void applyTextureFilters() {
         game.skybox->applyTextureFilter(game.textureLinear);
     }
     // The player's crate keeps its magnification filter.
-    for (Model* model :
-         {game.modelTree, game.modelEyeball, game.modelGrass, game.modelCoin, game.modelBoat}) {
+    for (Model* model : {game.modelTree, game.modelEyeball, game.modelGrass, game.modelCoin, game.modelBoat,
+                         game.modelTreeHalf, game.modelEyeballHalf}) {
         if (model) {
             model->applyTextureFilter();
         }
@@ -95,7 +95,7 @@ void applyMipmapFilters() {
         game.terrain->applyMipmapFilter();
     }
     for (Model* model : {game.modelBox, game.modelTree, game.modelEyeball, game.modelGrass, game.modelCoin,
-                         game.modelBoat}) {
+                         game.modelBoat, game.modelTreeHalf, game.modelEyeballHalf}) {
         if (model) {
             model->applyMipmapFilter();
         }

@@ -1,5 +1,6 @@
 #include "app/QualityChoice.hpp"
 
+#include "app/FrameProfile.hpp"
 #include "app/GameState.hpp"
 #include "render/ScreenTarget.hpp"
 #include "render/Shader.hpp"
@@ -36,15 +37,19 @@ void applyQuality(QualityLevel level) {
     const QualitySettings settings = qualitySettings(level);
     if (game.waterFrameBuffers) {
         if (settings.seaTargetScale > 0.0f) {
-            game.waterFrameBuffers->resizeTargets(scaled(game.screenWidth, settings.seaTargetScale),
-                                                  scaled(game.screenHeight, settings.seaTargetScale));
+            const float seaScale =
+                budgetScale(level, settings.seaTargetScale, game.screenWidth, game.screenHeight);
+            game.waterFrameBuffers->resizeTargets(scaled(game.screenWidth, seaScale),
+                                                  scaled(game.screenHeight, seaScale));
         } else {
             game.waterFrameBuffers->resizeTargets(WaterFrameBuffers::targetWidth,
                                                   WaterFrameBuffers::targetHeight);
         }
     }
     if (game.screenTarget) {
-        game.screenTarget->setSize(game.screenWidth, game.screenHeight, settings.screenScale);
+        game.screenTarget->setSize(
+            game.screenWidth, game.screenHeight,
+            budgetScale(level, settings.screenScale, game.screenWidth, game.screenHeight));
     }
     if (game.shadowMap) {
         game.shadowMap->resize(settings.shadowMapSize);
@@ -63,14 +68,25 @@ void applyQuality(QualityLevel level) {
     game.qualityApplied = true;
 }
 
-QualityLevel AutoQuality::frameBegan(double now, QualityLevel current) {
+double AutoQuality::costPerFrame() const {
+    const Start& first = recentStarts.front();
+    const Start& last = recentStarts.back();
+    const double frames = static_cast<double>(recentStarts.size() - 1);
+    if (frames < 1.0) {
+        return 0.0;
+    }
+    const bool processorKnown = first.processor >= 0.0 && last.processor > first.processor;
+    return (processorKnown ? last.processor - first.processor : last.time - first.time) / frames;
+}
+
+QualityLevel AutoQuality::frameBegan(double now, double processorSeconds, QualityLevel current) {
     if (levelSince < 0.0 || current != seen) {
         seen = current;
         levelSince = now;
         recentStarts.clear();
     }
-    recentStarts.push_back(now);
-    while (!recentStarts.empty() && recentStarts.front() <= now - 1.0) {
+    recentStarts.push_back({now, processorSeconds});
+    while (!recentStarts.empty() && recentStarts.front().time <= now - 1.0) {
         recentStarts.pop_front();
     }
     if (now - levelSince < kJudgedAfter || now - lastChange < kLeastBetween) {
@@ -78,9 +94,10 @@ QualityLevel AutoQuality::frameBegan(double now, QualityLevel current) {
     }
     // The frames that began in the last second, this one included.
     const double rate = static_cast<double>(recentStarts.size());
+    const double cost = costPerFrame();
     const auto at = static_cast<size_t>(current);
-    if (gainOverAbove[at] == 0.0 && rateAbove[at] > 0.0) {
-        gainOverAbove[at] = std::max(1.0, rate / rateAbove[at]);
+    if (gainOverAbove[at] == 0.0 && costAbove[at] > 0.0 && cost > 0.0) {
+        gainOverAbove[at] = std::max(1.0, costAbove[at] / cost);
     }
 
     QualityLevel next = current;
@@ -88,7 +105,7 @@ QualityLevel AutoQuality::frameBegan(double now, QualityLevel current) {
         next = lowerQuality(current);
         if (next != current) {
             const auto below = static_cast<size_t>(next);
-            rateAbove[below] = rate;
+            costAbove[below] = cost;
             gainOverAbove[below] = 0.0; // measured again once the level below is judged
         }
     } else if (current != QualityLevel::Full && gainOverAbove[at] > 0.0 &&
@@ -112,7 +129,7 @@ void chooseQualityForFrame() {
     if (!game.autoQuality) {
         return;
     }
-    const QualityLevel next = gameChooser.frameBegan(game.lastFrameClock, game.quality);
+    const QualityLevel next = gameChooser.frameBegan(game.lastFrameClock, processCpuSeconds(), game.quality);
     if (next != game.quality) {
         applyQuality(next);
     }

@@ -199,6 +199,8 @@ void shutdown() {
     destroy(game.modelBoat);
     destroy(game.modelCoin);
     destroy(game.modelHand);
+    destroy(game.modelTreeHalf);
+    destroy(game.modelEyeballHalf);
 
     game.litShaders.clear();
     destroy(game.shaderModel);

@@ -1,8 +1,9 @@
 #pragma once
 
-// The ways the frame saves work without changing a pixel of the picture. The game always has
-// every one of them on; the benchmark turns them off one at a time to measure what each saves,
-// and the tests to show that each leaves the picture as it was.
+// The ways the frame saves work. The game always has every one of them on; the benchmark turns
+// them off one at a time to measure what each saves. The first six change no pixel of the
+// picture, and the tests show that each leaves it as it was; the last five are what the scaled
+// quality levels give up (render/QualityLevel), and change nothing at the levels that keep it.
 struct FrameSavings {
     // The ground is drawn in square chunks, and a pass leaves out the chunks that lie wholly
     // outside what it can see.
@@ -21,4 +22,16 @@ struct FrameSavings {
     // Each ground chunk and each object is told which of the eyes' cones cannot reach it and
     // whether no caster of the moon's shadow can, and its pixels skip those lights' tests.
     bool lightReach = true;
+
+    // The scaled levels stretch the scene over the whole window, so the window's colour is not
+    // cleared first, only its depth, once a frame.
+    bool noWindowColourClear = true;
+    // Low: the trees and eyes from models of half the segments.
+    bool simplerTreesAndEyes = true;
+    // Low: the sea's two targets drawn every other frame.
+    bool seaEveryOtherFrame = true;
+    // Low: one read of the moon's shadow map, compared and filtered by the hardware.
+    bool comparedShadowRead = true;
+    // Low: the ground from its fine texture reads alone.
+    bool fineGroundReads = true;
 };

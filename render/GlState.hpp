@@ -10,6 +10,9 @@
 // textures; the terrain's five ground textures take units 0 to 4, so its map is on unit 5.
 constexpr GLint kModelShadowMapUnit = 2;
 constexpr GLint kTerrainShadowMapUnit = 5;
+// The same map for both programs once more, read through a sampler that compares and filters
+// its depth in the hardware ("shadowMapCompared"): above every unit a draw uses for its own.
+constexpr GLint kComparedShadowMapUnit = 6;
 
 // Face culling is off while the guard lives, for two-sided draws. The culling state found (on or
 // off, and which faces) is put back, so a pass that culls front faces keeps doing so.

@@ -117,6 +117,30 @@ unsigned int drawVisible(Entity& entity, const Shader& shader, PassLights& light
     return drawVisible(entity, shader, lights, entityBox(entity));
 }
 
+// The tree's and the eyeball's model of half the segments, or none for any other model.
+Model* simplerModelOf(const Model* model) {
+    if (model && model == game.modelTree) {
+        return game.modelTreeHalf;
+    }
+    if (model && model == game.modelEyeball) {
+        return game.modelEyeballHalf;
+    }
+    return nullptr;
+}
+
+// The trees and the eyes, from models of half the segments at the lowest quality level.
+unsigned int drawVisibleSimpler(Entity& entity, const Shader& shader, PassLights& lights) {
+    Model* simpler = simplerModelOf(entity.getModel());
+    if (!simpler || !qualitySettings(game.quality).simplerTreesAndEyes || !game.savings.simplerTreesAndEyes) {
+        return drawVisible(entity, shader, lights);
+    }
+    if (culled(entity.getPosition())) {
+        return 0;
+    }
+    tellReach(shader, lights, entityBox(entity));
+    return entity.drawAs(simpler, shader, game.wireframe);
+}
+
 std::array<MovingPlatform*, 3> platforms() {
     return {game.platformFerry, game.platformLift, game.platformSlide};
 }
@@ -174,7 +198,7 @@ unsigned int drawScene(const ViewVolume& volume, SceneDetail detail) {
     PassLights lights{game.savings.lightReach ? LightReach(game.shadowMap, true) : LightReach(), {}, {}};
 
     for (Entity* tree : game.trees) {
-        triangles += drawVisible(*tree, model, lights);
+        triangles += drawVisibleSimpler(*tree, model, lights);
     }
     if (game.player) {
         triangles += drawVisible(*game.player, model, lights, playerBox(*game.player));
@@ -211,7 +235,7 @@ unsigned int drawScene(const ViewVolume& volume, SceneDetail detail) {
         triangles += drawVisible(*coin, *game.shaderCoin, lights);
     }
     for (Eye* eye : game.eyes) {
-        triangles += drawVisible(*eye, model, lights);
+        triangles += drawVisibleSimpler(*eye, model, lights);
     }
     const float grassReach = qualitySettings(game.quality).grassReach;
     for (Entity* patch : game.grass) {

@@ -2,6 +2,7 @@
 
 #include "app/AssetFile.hpp"
 #include "app/GameState.hpp"
+#include "render/GlState.hpp"
 
 #include <algorithm>
 #include <array>
@@ -111,6 +112,15 @@ void Shader::build(const std::vector<std::string>& fragmentDefines) {
     glDeleteShader(vertexShader);
     glDeleteShader(fragmentShader);
     tabulateUniforms();
+    // A shadow sampler left on unit 0 would share it with the first mesh texture, a plain
+    // sampler, and no draw of the program would run: it reads its own unit from the start.
+    for (const Uniform& uniform : locations) {
+        if (uniform.type == GL_SAMPLER_2D_SHADOW) {
+            glUseProgram(program);
+            glUniform1i(uniform.location, kComparedShadowMapUnit);
+            glUseProgram(0);
+        }
+    }
 }
 
 void Shader::tabulateUniforms() {

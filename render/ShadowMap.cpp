@@ -1,6 +1,7 @@
 #include "render/ShadowMap.hpp"
 
 #include "app/GameState.hpp"
+#include "render/GlState.hpp"
 #include "render/Shader.hpp"
 #include "render/ViewVolume.hpp"
 #include "world/Player.hpp"
@@ -68,6 +69,18 @@ ShadowMap::ShadowMap() {
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         std::cout << "ERROR: Framebuffer is not ok, denn  = " << status << std::endl;
     }
+    // Each read compares the four nearest texels with the fragment's depth and blends the
+    // answers, which keeps a shadow's edge smooth from a single read. Outside the map nothing
+    // is shadowed.
+    glGenSamplers(1, &comparingSampler);
+    glSamplerParameteri(comparingSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(comparingSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(comparingSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glSamplerParameteri(comparingSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const GLfloat farthest[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glSamplerParameterfv(comparingSampler, GL_TEXTURE_BORDER_COLOR, farthest);
+    glSamplerParameteri(comparingSampler, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glSamplerParameteri(comparingSampler, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
 }
 
 ShadowMap::~ShadowMap() {
@@ -75,6 +88,7 @@ ShadowMap::~ShadowMap() {
     glDeleteTextures(1, &depthTexture);
     glDeleteFramebuffers(1, &keptFramebuffer);
     glDeleteTextures(1, &keptTexture);
+    glDeleteSamplers(1, &comparingSampler);
 }
 
 void ShadowMap::resize(int texels) {
@@ -261,5 +275,9 @@ void ShadowMap::bindShadowMap(const Shader& shader, int textureUnit) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(textureUnit));
     glUniform1i(shader.location("shadowMap"), textureUnit);
     glBindTexture(GL_TEXTURE_2D, depthTexture);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(kComparedShadowMapUnit));
+    glBindTexture(GL_TEXTURE_2D, depthTexture);
+    glBindSampler(static_cast<GLuint>(kComparedShadowMapUnit), comparingSampler);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(textureUnit));
     glUseProgram(0);
 }

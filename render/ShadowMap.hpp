@@ -39,7 +39,8 @@ public:
     bool keepsStillCasters() const { return keptValid; }
 
     // Hands the map on the given texture unit and the latest light-space matrix to a lit
-    // program; leaves program 0 current and the map bound on that unit.
+    // program; leaves program 0 current and the map bound on that unit. The map is bound on
+    // kComparedShadowMapUnit as well, with the sampler that compares and filters its depth.
     void bindShadowMap(const Shader& shader, int textureUnit);
 
     // The unit vector from the player towards the light.
@@ -84,6 +85,7 @@ private:
     int height = 4096;
     GLuint framebuffer = 0;
     GLuint depthTexture = 0;
+    GLuint comparingSampler = 0;
     glm::mat4 lightProjection{1.0f};
     glm::mat4 lightSpaceMatrix{1.0f};
     float lightStep = 0.0f;

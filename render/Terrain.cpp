@@ -17,6 +17,23 @@
 
 namespace {
 
+// The colour of a mip-mapped texture's smallest level, one texel that averages the whole image.
+glm::vec3 meanColourOf(GLuint texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint width = 0;
+    GLint height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    int smallest = 0;
+    while ((width >> smallest) > 1 || (height >> smallest) > 1) {
+        ++smallest;
+    }
+    GLfloat texel[4] = {};
+    glGetTexImage(GL_TEXTURE_2D, smallest, GL_RGBA, GL_FLOAT, texel);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return {texel[0], texel[1], texel[2]};
+}
+
 constexpr float kSize = 600.0f;
 constexpr float kHeightRange = 10.0f;
 // The grid has a vertex per pixel of the map: 1024 x 1024 already makes a million vertices,
@@ -80,6 +97,9 @@ Terrain::Terrain(const TerrainFiles& files)
     }
     for (size_t i = 0; i < textures.size(); ++i) {
         textures[i] = loadTexture(texturePaths[i]);
+    }
+    for (size_t i = 0; i < meanColours.size(); ++i) {
+        meanColours[i] = meanColourOf(textures[i]);
     }
 
     // One vertex per pixel: the image covers the whole ground, whatever its shape.

@@ -103,6 +103,8 @@ public:
     bool isCoarse() const { return coarse; }
     // Background, r, g, b and blend map, in texture-unit order.
     const std::array<GLuint, 5>& getTextures() const { return textures; }
+    // The mean colour of the background, r, g and b textures (their smallest mip level).
+    const std::array<glm::vec3, 4>& getMeanColours() const { return meanColours; }
     glm::vec3 getPosition() const { return position; }
 
 private:
@@ -142,6 +144,7 @@ private:
     glm::mat4 modelMatrix{1.0f};
     glm::vec3 position{-300.0f, 0.0f, -300.0f};
     std::array<GLuint, 5> textures{};
+    std::array<glm::vec3, 4> meanColours{};
     std::array<std::string, 5> texturePaths;
     int imageWidth = 0;
     int imageHeight = 0;

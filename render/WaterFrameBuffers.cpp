@@ -52,10 +52,13 @@ GLuint createDepthTexture(int width, int height) {
 
 } // namespace
 
+unsigned int WaterFrameBuffers::targetsMadeInProcess = 0;
+
 WaterFrameBuffers::WaterFrameBuffers(int windowWidth, int windowHeight)
     : windowWidth(windowWidth), windowHeight(windowHeight) {
     initReflectionFrameBuffer();
     initRefractionFrameBuffer();
+    made = ++targetsMadeInProcess;
 }
 
 WaterFrameBuffers::~WaterFrameBuffers() {
@@ -80,6 +83,7 @@ void WaterFrameBuffers::resizeTargets(int newWidth, int newHeight) {
     height = newHeight;
     initReflectionFrameBuffer();
     initRefractionFrameBuffer();
+    made = ++targetsMadeInProcess;
 }
 
 void WaterFrameBuffers::initReflectionFrameBuffer() {

@@ -36,6 +36,9 @@ public:
     void resizeTargets(int width, int height);
     int getTargetWidth() const { return width; }
     int getTargetHeight() const { return height; }
+    // Tells one making of the targets from every other in the process: a picture drawn into
+    // them serves only while this stays the same.
+    unsigned int getMade() const { return made; }
 
     GLuint getReflectionFrameBuffer() const { return reflectionFrameBuffer; }
     GLuint getReflectionTexture() const { return reflectionTexture; }
@@ -60,6 +63,8 @@ private:
     GLuint refractionFrameBuffer = 0;
     GLuint refractionTexture = 0;
     GLuint refractionDepthTexture = 0;
+    unsigned int made = 0;
+    static unsigned int targetsMadeInProcess;
 };
 
 // Checks the framebuffer bound to GL_FRAMEBUFFER. An incomplete one is reported as

@@ -60,6 +60,13 @@ unsigned int Entity::drawLines(const Shader& shader) {
     return drawPlaced(model, modelMatrix, shader, true);
 }
 
+unsigned int Entity::drawAs(Model* shown, const Shader& shader, bool lines) {
+    ++game.objectsDrawn;
+    glUseProgram(shader.program);
+    updateModelMatrix();
+    return drawPlaced(shown, modelMatrix, shader, lines);
+}
+
 glm::vec3 Entity::getPosition() const {
     return position;
 }

@@ -23,6 +23,9 @@ public:
     // Both return the model's full triangle count and leave program 0 current.
     virtual unsigned int draw(const Shader& shader);
     virtual unsigned int drawLines(const Shader& shader);
+    // Either draw with another model of the same shape in place of its own: the simpler models
+    // of the lowest quality level.
+    unsigned int drawAs(Model* shown, const Shader& shader, bool lines);
     virtual glm::vec3 getPosition() const;
     virtual glm::vec3 getRotation() const; // degrees
     virtual glm::vec3 getScale() const;

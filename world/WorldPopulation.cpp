@@ -65,6 +65,8 @@ void loadModels() {
     game.modelBoat = new Model("../models/boat2/boat.obj", false, true);
     game.modelCoin = new Model("../models/coin/coin.obj", false, true);
     game.modelHand = new Model("../models/hand/Hand.obj", false, true);
+    game.modelTreeHalf = new Model("../models/tree2/treeHalf.obj", false, false);
+    game.modelEyeballHalf = new Model("../models/eyeball/eyeballHalf.obj", false, true);
 }
 
 void createWorld() {

@@ -2,6 +2,9 @@
 in vec4 FragPosLightSpace;
 
 uniform sampler2D shadowMap;
+// The same map on a unit of its own, where the hardware compares and filters its depth: the
+// one read per pixel of the lowest quality level.
+uniform sampler2DShadow shadowMapCompared;
 uniform mat4 lightSpaceMatrix;
 
 // The moon's shadow map covers 200 x 200 units around the player in 4096 x 4096 texels and
@@ -25,6 +28,9 @@ const vec2 SHADOW_TAPS[16] = vec2[](
 
 // How many of the taps a pixel reads: 16 at full quality, and in a program that is never told.
 uniform int moonShadowTaps;
+// 1: one compared, linearly filtered read of shadowMapCompared in place of the taps. 0, as in a
+// program that is never told, reads the taps.
+uniform int moonShadowCompared;
 
 // 1 when the game knows that no caster in the map can shadow anything of what is being drawn:
 // the taps are left out, which changes no pixel. 0, as in a program that is never told, reads
@@ -57,6 +63,14 @@ float moonShadow(vec3 n)
 #else
     // Not a constant: the compiler keeps the loop, which costs less than its sixteen copies.
     int taps = moonShadowOutOfReach > 0.5 ? 0 : tapCount;
+    // Loops rather than branches: a software renderer runs both sides of a branch, but leaves
+    // a loop that no pixel needs.
+    int comparedReads = moonShadowCompared > 0 ? min(taps, 1) : 0;
+    taps = moonShadowCompared > 0 ? 0 : taps;
+    for (int i = 0; i < comparedReads; ++i) {
+        // The share of the four nearest texels that lie nearer the light, blended by distance.
+        shadowed = float(tapCount) * (1.0 - texture(shadowMapCompared, vec3(p.xy, p.z - bias)));
+    }
 #endif
     for (int i = 0; i < taps; ++i) {
         float closest = texture(shadowMap, p.xy + SHADOW_TAPS[i] * spread).r;

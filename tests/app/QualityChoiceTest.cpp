@@ -9,10 +9,15 @@
 namespace {
 
 // A machine that draws each level at a set frame rate; the rates may change at a set time.
+// Between loadFrom and loadTo other busy processes share the processors: every frame takes
+// loadSlowdown times as long on the clock, for the same processor time of the game's own.
 struct Machine {
     std::array<double, kQualityLevelCount> rates;
     double changesAt = 1e9;
     std::array<double, kQualityLevelCount> ratesAfter{};
+    double loadFrom = 1e9;
+    double loadTo = 1e9;
+    double loadSlowdown = 1.0;
 };
 
 struct Change {
@@ -26,15 +31,18 @@ std::vector<Change> run(const Machine& machine, double seconds, QualityLevel& le
     std::vector<Change> changes;
     level = QualityLevel::Full;
     double now = 0.0;
+    double processor = 0.0;
     while (now < seconds) {
-        const QualityLevel next = chooser.frameBegan(now, level);
+        const QualityLevel next = chooser.frameBegan(now, processor, level);
         if (next != level) {
             changes.push_back({now, next});
             level = next;
         }
         const auto at = static_cast<size_t>(level);
         const double rate = now >= machine.changesAt ? machine.ratesAfter[at] : machine.rates[at];
-        now += 1.0 / rate;
+        const bool loaded = now >= machine.loadFrom && now < machine.loadTo;
+        processor += 1.0 / rate;
+        now += (loaded ? machine.loadSlowdown : 1.0) / rate;
     }
     return changes;
 }
@@ -72,6 +80,15 @@ TEST(AutoQuality, SettlesOnTheHighestLevelThatHolds30FramesAndNeverFlickers) {
         {"lighter later", {{3, 8, 14, 31}, 20.0, {50, 70, 90, 120}}, QualityLevel::High, 5},
         // Lighter, but not enough for medium to hold 30 with room: it stays at low.
         {"a little lighter later", {{3, 8, 14, 31}, 20.0, {3, 9, 20, 40}}, QualityLevel::Low, 3},
+        // Two busy processes halve the frame rate from 10 s to 30 s: high no longer holds, and
+        // medium does; once they are gone, high is back.
+        {"busy from 10 to 30 s", {{20, 40, 60, 90}, 1e9, {}, 10.0, 30.0, 2.0}, QualityLevel::High, 3},
+        // The load comes while the step from high to medium is being judged, so the rates seen
+        // at the two levels were taken at different loads; the processor time is not fooled. It
+        // waits at low while loaded and returns to medium, where the quiet machine settles.
+        {"busy from 3.5 to 20 s", {{20, 28, 50, 80}, 1e9, {}, 3.5, 20.0, 2.0}, QualityLevel::Medium, 4},
+        // Loaded all along: it settles once, one level lower, and stays.
+        {"busy all along", {{20, 40, 60, 90}, 1e9, {}, 0.0, 1e9, 2.0}, QualityLevel::Medium, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

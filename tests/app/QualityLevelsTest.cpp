@@ -1,4 +1,5 @@
 #include "app/Frame.hpp"
+#include "app/FrameProfile.hpp"
 #include "app/GameState.hpp"
 #include "app/QualityChoice.hpp"
 #include "app/Startup.hpp"
@@ -281,8 +282,96 @@ TEST_F(QualityLevelsTest, EachLevelSizesItsTargetsAndStillShowsTheConeTheCoinAnd
     }
 }
 
-// A window that changes size takes the targets that follow it along; full keeps the sea's
-// fixed targets.
+// Low's own steps, each only while its saving is on: the lit programs told to read the moon's
+// shadow once, compared, and the ground from its fine reads alone (with each texture's mean
+// colour); the sea's targets drawn every other frame; the trees and eyes from models of half
+// the segments. Medium takes none of them.
+TEST_F(QualityLevelsTest, LowTakesItsOwnStepsEachBehindItsSaving) {
+    struct Seen {
+        GLint compared;
+        GLint fineGround;
+        int seaPasses; // in four frames
+        unsigned int triangles;
+    };
+    const auto see = [&] {
+        driver->step(1, 0.0);
+        frameProfile.enabled = true;
+        frameProfile.runs = {};
+        driver->step(4, 0.0);
+        frameProfile.enabled = false;
+        return Seen{uniformInt(*game.shaderModel, "moonShadowCompared"),
+                    uniformInt(*game.shaderTerrain, "groundFineReadsOnly"),
+                    frameProfile.runs[static_cast<size_t>(FramePass::Reflection)], frameProfile.triangles};
+    };
+    applyQuality(QualityLevel::Low);
+    const Seen low = see();
+    EXPECT_EQ(uniformInt(*game.shaderTerrain, "moonShadowCompared"), 1);
+    EXPECT_EQ(low.compared, 1);
+    EXPECT_EQ(low.fineGround, 1);
+    EXPECT_EQ(low.seaPasses, 2);
+    GLfloat means[12] = {};
+    glGetUniformfv(game.shaderTerrain->program, game.shaderTerrain->location("groundMeanColours"), means);
+    glGetUniformfv(game.shaderTerrain->program, game.shaderTerrain->location("groundMeanColours[3]"),
+                   means + 9);
+    EXPECT_GT(means[0] + means[1] + means[2], 0.3f) << "the sand's mean colour";
+    EXPECT_GT(means[10], means[9]) << "the grass's mean colour is green";
+
+    for (bool FrameSavings::*saving : {&FrameSavings::noWindowColourClear, &FrameSavings::simplerTreesAndEyes,
+                                       &FrameSavings::seaEveryOtherFrame, &FrameSavings::comparedShadowRead,
+                                       &FrameSavings::fineGroundReads}) {
+        game.savings.*saving = false;
+    }
+    const Seen lowWithout = see();
+    EXPECT_EQ(lowWithout.compared, 0);
+    EXPECT_EQ(lowWithout.fineGround, 0);
+    EXPECT_EQ(lowWithout.seaPasses, 4);
+    EXPECT_LT(low.triangles, lowWithout.triangles) << "the simpler trees and eyes";
+    game.savings = FrameSavings{};
+
+    applyQuality(QualityLevel::Medium);
+    const Seen medium = see();
+    EXPECT_EQ(medium.compared, 0);
+    EXPECT_EQ(medium.fineGround, 0);
+    EXPECT_EQ(medium.seaPasses, 4);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Medium and low draw no more scene pixels in a window larger than 1280 x 720 than in one of
+// that size, in the window's shape (the stretch makes up the rest); smaller windows keep the
+// level's share, and full and high always draw the whole window.
+TEST(QualityBudget, TheScaledLevelsDrawABudgetOfPixelsInTheWindowsShape) {
+    const struct {
+        QualityLevel level;
+        int width;
+        int height;
+        double pixels; // 0: the level's share of the window
+    } cases[] = {
+        {QualityLevel::Low, 1280, 720, 384.0 * 216.0},     {QualityLevel::Low, 1920, 1080, 384.0 * 216.0},
+        {QualityLevel::Low, 2560, 1600, 384.0 * 216.0},    {QualityLevel::Low, 800, 600, 0.0},
+        {QualityLevel::Medium, 1280, 720, 640.0 * 360.0},  {QualityLevel::Medium, 1920, 1080, 640.0 * 360.0},
+        {QualityLevel::Medium, 3840, 2160, 640.0 * 360.0}, {QualityLevel::High, 1920, 1080, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(qualityName(c.level)) + " " + std::to_string(c.width) + " x " +
+                     std::to_string(c.height));
+        const float share = qualitySettings(c.level).screenScale;
+        const float scale = budgetScale(c.level, share, c.width, c.height);
+        const double width = std::lround(c.width * scale);
+        const double height = std::lround(c.height * scale);
+        if (c.pixels > 0.0) {
+            EXPECT_NEAR(width * height / c.pixels, 1.0, 0.01);
+        } else {
+            EXPECT_FLOAT_EQ(scale, share);
+        }
+        EXPECT_NEAR(width / height, static_cast<double>(c.width) / c.height, 0.01);
+        // The sea's targets keep their share of the scene's pixels.
+        const float seaShare = qualitySettings(c.level).seaTargetScale;
+        EXPECT_FLOAT_EQ(budgetScale(c.level, seaShare, c.width, c.height) / seaShare, scale / share);
+    }
+}
+
+// A window that changes size takes the targets that follow it along, within the level's budget
+// of pixels; full keeps the sea's fixed targets.
 TEST_F(QualityLevelsTest, TheTargetsFollowTheWindowsSize) {
     applyQuality(QualityLevel::Medium);
     game.screenWidth = 800;
@@ -290,9 +379,14 @@ TEST_F(QualityLevelsTest, TheTargetsFollowTheWindowsSize) {
     applyQuality(game.quality);
     EXPECT_EQ(textureSize(game.waterFrameBuffers->getReflectionTexture()), glm::ivec2(200, 150));
     EXPECT_EQ(sceneSize(), glm::ivec2(400, 300));
+    game.screenWidth = 1920;
+    game.screenHeight = 1080;
+    applyQuality(QualityLevel::Low);
+    EXPECT_EQ(textureSize(game.waterFrameBuffers->getReflectionTexture()), glm::ivec2(160, 90));
+    EXPECT_EQ(sceneSize(), glm::ivec2(384, 216));
     applyQuality(QualityLevel::Full);
     EXPECT_EQ(textureSize(game.waterFrameBuffers->getReflectionTexture()), glm::ivec2(1280, 720));
-    EXPECT_EQ(sceneSize(), glm::ivec2(800, 600));
+    EXPECT_EQ(sceneSize(), glm::ivec2(1920, 1080));
     EXPECT_FALSE(game.screenTarget->isScaled());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -176,15 +176,16 @@ void writeHand(const std::string& root) {
     mesh.write(folder, "Hand");
 }
 
-void writeEyeball(const std::string& root) {
-    const std::string folder = root + "/models/eyeball";
-    eyeTexture(folder + "/eye.png", folder + "/eye_specular.png");
+namespace {
+
+// The eyeball from `around` x `along` pieces.
+void writeEyeballModel(const std::string& folder, const std::string& name, int around, int along) {
     MeshBuilder mesh;
     mesh.addMaterial({"eye", "eye.png", "eye_specular.png", glm::vec3(1.0f), 64.0f});
     const float radius = 2.5f;
     // Poles on the z axis: the pupil at +z. The cornea bulges a little over the iris.
     mesh.addSurface(
-        48, 40,
+        around, along,
         [&](float u, float v) {
             float a = -twoPi * u, theta = pi * v;
             float r = radius * (1.0f + 0.06f * std::pow(std::max(0.0f, std::cos(theta * 2.2f)), 3.0f) *
@@ -196,5 +197,15 @@ void writeEyeball(const std::string& root) {
             float a = -twoPi * u;
             return glm::vec2(0.5f + 0.5f * v * std::cos(a), 0.5f + 0.5f * v * std::sin(a));
         });
-    mesh.write(folder, "eyeball");
+    mesh.write(folder, name);
+}
+
+} // namespace
+
+void writeEyeball(const std::string& root) {
+    const std::string folder = root + "/models/eyeball";
+    eyeTexture(folder + "/eye.png", folder + "/eye_specular.png");
+    writeEyeballModel(folder, "eyeball", 48, 40);
+    // Half the segments each way, for the lowest quality level.
+    writeEyeballModel(folder, "eyeballHalf", 24, 20);
 }

@@ -132,12 +132,12 @@ glm::vec3 bezier(const Branch& b, float t) {
     return (1 - t) * (1 - t) * b.from + 2 * (1 - t) * t * b.bend + t * t * b.to;
 }
 
-} // namespace
-
-void writeTree(const std::string& root) {
-    const std::string folder = root + "/models/tree2";
-    barkTexture(folder + "/bark.png");
-    leavesTexture(folder + "/leaves.png");
+// The tree with its round parts divided into `segments` times the pieces of the game's own
+// model: 1 for the model itself, 0.5 for the lowest quality level's.
+void writeTreeModel(const std::string& folder, const std::string& name, float segments) {
+    auto pieces = [segments](int count) {
+        return std::max(3, static_cast<int>(std::lround(count * segments)));
+    };
     MeshBuilder mesh;
     mesh.addMaterial({"bark", "bark.png", "", glm::vec3(0.05f), 4.0f});
     mesh.addMaterial({"leaves", "leaves.png", "", glm::vec3(0.1f), 8.0f});
@@ -148,8 +148,8 @@ void writeTree(const std::string& root) {
         return glm::vec3(0.04f * std::sin(t * 2.5f), 1.0f * t, 0.03f * std::sin(t * 4.0f));
     };
     addTube(
-        mesh, trunk, [](float t) { return 0.07f + 0.07f * std::exp(-t * 14.0f) - 0.025f * t; }, 16, 20,
-        glm::vec2(2.0f, 3.0f));
+        mesh, trunk, [](float t) { return 0.07f + 0.07f * std::exp(-t * 14.0f) - 0.025f * t; }, pieces(16),
+        pieces(20), glm::vec2(2.0f, 3.0f));
     // Branches. The first carries the eye: it reaches out to x = -0.68 just above the
     // eye's hanging point (-0.5, 1.11, 0).
     const std::vector<Branch> branches{
@@ -163,7 +163,8 @@ void writeTree(const std::string& root) {
     for (const Branch& b : branches)
         addTube(
             mesh, [&](float t) { return bezier(b, t); },
-            [&](float t) { return b.radius * (1.0f - 0.65f * t); }, 10, 12, glm::vec2(1.0f, 1.0f));
+            [&](float t) { return b.radius * (1.0f - 0.65f * t); }, pieces(10), pieces(12),
+            glm::vec2(1.0f, 1.0f));
     // The stalk the eye hangs from.
     addTube(
         mesh, [](float t) { return glm::vec3(-0.5f, 1.2f - 0.04f * t, 0.0f); }, [](float) { return 0.008f; },
@@ -186,7 +187,7 @@ void writeTree(const std::string& root) {
         std::uint32_t seed = 915u + static_cast<std::uint32_t>(i);
         addEllipsoid(
             mesh, glm::translate(glm::mat4(1.0f), c.centre), glm::vec3(c.radius, c.radius * 0.7f, c.radius),
-            16, 10, [](float u, float v) { return glm::vec2(u * 0.5f, v); },
+            pieces(16), pieces(10), [](float u, float v) { return glm::vec2(u * 0.5f, v); },
             [seed](float u, float v) { return 0.25f * gradientNoise2(u * 6.0f, v * 4.0f, 6, 0, seed); });
         for (int card = 0; card < 7; ++card) {
             float a = rng.range(0.0f, twoPi), e = rng.range(-0.7f, 0.5f);
@@ -198,7 +199,17 @@ void writeTree(const std::string& root) {
                              {1.0f, 1.0f}, {1.0f, 0.0f}, {0.5f, 0.0f});
         }
     }
-    mesh.write(folder, "tree");
+    mesh.write(folder, name);
+}
+
+} // namespace
+
+void writeTree(const std::string& root) {
+    const std::string folder = root + "/models/tree2";
+    barkTexture(folder + "/bark.png");
+    leavesTexture(folder + "/leaves.png");
+    writeTreeModel(folder, "tree", 1.0f);
+    writeTreeModel(folder, "treeHalf", 0.5f);
 }
 
 void writeGrass(const std::string& root) {

@@ -6,12 +6,14 @@
 //
 //   umbra-benchmark [--quality LEVEL] [width height [frames [rounds]]]
 //   umbra-benchmark --levels [width height [frames [rounds]]]
+//   umbra-benchmark --low-steps [width height [frames [rounds]]]
 //
 // Defaults: 1280 x 720; 3 rounds, after 3 warm-up frames; the full quality level. --quality
 // runs everything at the given level (full, high, medium, low). --levels compares the quality
 // levels instead: in each round every level in turn, one frame to settle and then the counted
 // frames, and prints each level's frame time, frames per second, ratio to full and the
-// per-pass split. The savings are compared in rounds
+// per-pass split; then (also alone with --low-steps) low with each of its own steps left out in
+// turn, and the ways to stretch the scene over the window. The savings are compared in rounds
 // that run every setting in turn (all off, all on, and all on but one), each for one frame to
 // settle and then the counted frames (5); then the same for all off and all on with the crate
 // walking to and fro, so that the moon's light moves every frame. The reference comparison
@@ -28,6 +30,7 @@
 #include "app/GameState.hpp"
 #include "app/QualityChoice.hpp"
 #include "app/Startup.hpp"
+#include "render/ScreenTarget.hpp"
 #include "tools/driver/GameDriver.hpp"
 #include "tools/driver/SavingsSwitch.hpp"
 
@@ -390,9 +393,153 @@ void compareLevels(const char* scene, int frames, int rounds, const std::functio
     }
 }
 
+// What the lowest level gives up besides its smaller pictures, each behind its saving.
+const std::pair<const char*, bool FrameSavings::*> kLowSavings[] = {
+    {"no window colour clear", &FrameSavings::noWindowColourClear},
+    {"half-segment models", &FrameSavings::simplerTreesAndEyes},
+    {"sea every other frame", &FrameSavings::seaEveryOtherFrame},
+    {"compared shadow read", &FrameSavings::comparedShadowRead},
+    {"fine ground reads", &FrameSavings::fineGroundReads},
+};
+
+// Low with all its steps, without each in turn, and without any (low as it was before them),
+// in rounds; an even number of frames, since the sea's targets are drawn every other frame.
+void compareLowSavings(const char* scene, int frames, int rounds, const std::function<void()>& frame) {
+    std::vector<std::pair<std::string, FrameSavings>> settings = {{"all on", FrameSavings{}}};
+    FrameSavings none;
+    for (const auto& [name, saving] : kLowSavings) {
+        settings.push_back({std::string("without ") + name, SavingsSwitch::allBut(saving)});
+        none.*saving = false;
+    }
+    settings.push_back({"none of them", none});
+    const int counted = frames + frames % 2;
+    std::vector<FrameFigures> figures(settings.size());
+    std::vector<std::vector<double>> roundCpu(settings.size());
+    std::vector<std::vector<double>> roundWall(settings.size());
+    applyQuality(QualityLevel::Low);
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t i = 0; i < settings.size(); ++i) {
+            game.savings = settings[i].second;
+            frame();
+            frame();
+            FrameFigures roundFigures;
+            for (int n = 0; n < counted; ++n) {
+                roundFigures.measure(frame);
+            }
+            figures[i].add(roundFigures);
+            roundCpu[i].push_back(roundFigures.cpu.mean());
+            roundWall[i].push_back(roundFigures.wall.mean());
+        }
+    }
+    game.savings = FrameSavings{};
+    applyQuality(QualityLevel::Full);
+
+    std::printf("low's own steps, %s, mean of %d rounds of %d frames:\n", scene, rounds, counted);
+    std::printf("  %-30s %10s %10s %8s %14s %14s\n", "setting", "wall ms", "CPU ms", "fps", "all on / this",
+                "(CPU, wall)");
+    for (size_t i = 0; i < settings.size(); ++i) {
+        const FrameFigures& f = figures[i];
+        std::printf("  %-30s %10.2f %10.2f %8.2f %14.3f %14.3f\n", settings[i].first.c_str(), f.wall.mean(),
+                    f.cpu.mean(), f.wall.mean() > 0.0 ? 1000.0 / f.wall.mean() : 0.0,
+                    meanRatio(roundCpu[0], roundCpu[i]), meanRatio(roundWall[0], roundWall[i]));
+    }
+}
+
+// The ways to stretch the scene's target over the window, each timed over `repeats` stretches
+// of the lowest level's target: a blit with linear and with nearest filtering, and a triangle
+// over the whole window that reads the scene from a texture.
+void compareStretches(int repeats) {
+    applyQuality(QualityLevel::Low);
+    const ScreenTarget& target = *game.screenTarget;
+    const int width = target.getWidth();
+    const int height = target.getHeight();
+
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.getFramebuffer());
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+    const char* vertexSource = "#version 330 core\n"
+                               "out vec2 uv;\n"
+                               "void main() {\n"
+                               "    vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);\n"
+                               "    uv = corner;\n"
+                               "    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);\n"
+                               "}\n";
+    const char* fragmentSource = "#version 330 core\n"
+                                 "in vec2 uv;\n"
+                                 "out vec4 colour;\n"
+                                 "uniform sampler2D scene;\n"
+                                 "void main() { colour = texture(scene, uv); }\n";
+    const GLuint program = glCreateProgram();
+    for (const auto& [kind, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vertexSource},
+                                       std::pair<GLenum, const char*>{GL_FRAGMENT_SHADER, fragmentSource}}) {
+        const GLuint stage = glCreateShader(kind);
+        glShaderSource(stage, 1, &source, nullptr);
+        glCompileShader(stage);
+        glAttachShader(program, stage);
+        glDeleteShader(stage);
+    }
+    glLinkProgram(program);
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+
+    const auto blit = [&](GLenum filter) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.getFramebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, game.screenWidth, game.screenHeight, GL_COLOR_BUFFER_BIT,
+                          filter);
+    };
+    const auto triangle = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, game.screenWidth, game.screenHeight);
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(program);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindVertexArray(vertexArray);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glEnable(GL_DEPTH_TEST);
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"blit, linear", [&] { blit(GL_LINEAR); }},
+        {"blit, nearest", [&] { blit(GL_NEAREST); }},
+        {"triangle, linear", triangle},
+    };
+    std::printf("stretch of the low level's %d x %d scene to the %d x %d window, mean of %d:\n", width,
+                height, game.screenWidth, game.screenHeight, repeats);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [name, stretch] : ways) {
+            stretch();
+            glFinish();
+            const Clock::time_point start = Clock::now();
+            const double cpuStart = processCpuSeconds();
+            for (int i = 0; i < repeats; ++i) {
+                stretch();
+                glFinish();
+            }
+            if (round == 1) {
+                std::printf("  %-18s wall %7.2f ms, CPU %7.2f ms\n", name, millisecondsSince(start) / repeats,
+                            (processCpuSeconds() - cpuStart) * 1000.0 / repeats);
+            }
+        }
+    }
+    glUseProgram(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteProgram(program);
+    glDeleteTextures(1, &texture);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    applyQuality(QualityLevel::Full);
+}
+
 void exitWithUsage(const char* problem) {
     std::fprintf(stderr,
-                 "%s\nusage: umbra-benchmark [--quality full|high|medium|low | --levels] "
+                 "%s\nusage: umbra-benchmark [--quality full|high|medium|low | --levels | --low-steps] "
                  "[width height [frames [rounds]]]\n",
                  problem);
     std::exit(2);
@@ -402,11 +549,14 @@ void exitWithUsage(const char* problem) {
 
 int main(int argc, char** argv) {
     bool levels = false;
+    bool lowSteps = false;
     int next = 1;
     while (next < argc && std::strncmp(argv[next], "--", 2) == 0) {
         const std::string option = argv[next++];
         if (option == "--levels") {
             levels = true;
+        } else if (option == "--low-steps") {
+            lowSteps = true;
         } else if (option == "--quality" && next < argc) {
             if (!qualityLevelNamed(argv[next++], game.quality)) {
                 exitWithUsage("--quality takes full, high, medium or low");
@@ -452,7 +602,16 @@ int main(int argc, char** argv) {
         compareLevels("the crate standing at the start", frames, rounds, gameFrame);
         compareLevels("the crate walking to and fro", frames, rounds, walkingFrame);
         driver.release(GLFW_KEY_W);
+        // Walking to and fro leaves the crate about where it started; it stands from now on.
         driver.release(GLFW_KEY_S);
+    }
+    if (levels || lowSteps) {
+        if (lowSteps) {
+            std::printf("Umbra Crate benchmark: %d x %d, low's own steps\n", game.screenWidth,
+                        game.screenHeight);
+        }
+        compareLowSavings("the crate standing", frames, rounds, gameFrame);
+        compareStretches(20);
         shutdown();
         return 0;
     }

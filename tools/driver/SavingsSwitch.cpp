@@ -76,7 +76,10 @@ FrameSavings SavingsSwitch::noneOf() {
     FrameSavings savings;
     for (bool FrameSavings::*saving :
          {&FrameSavings::terrainChunks, &FrameSavings::keptShadow, &FrameSavings::joinedVertices,
-          &FrameSavings::uniformTable, &FrameSavings::textWithoutWait, &FrameSavings::lightReach}) {
+          &FrameSavings::uniformTable, &FrameSavings::textWithoutWait, &FrameSavings::lightReach,
+          &FrameSavings::noWindowColourClear, &FrameSavings::simplerTreesAndEyes,
+          &FrameSavings::seaEveryOtherFrame, &FrameSavings::comparedShadowRead,
+          &FrameSavings::fineGroundReads}) {
         savings.*saving = false;
     }
     return savings;
