@@ -4,6 +4,7 @@
 #include "app/EyeSweep.hpp"
 #include "app/FrameProfile.hpp"
 #include "app/GameFlow.hpp"
+#include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
 #include "app/Overlays.hpp"
@@ -237,7 +238,9 @@ EndOfGameMessages updateGame() {
     collectCoins();
     checkEyes();
     sweepEyes();
-    return updateEndOfGame();
+    const EndOfGameMessages messages = updateEndOfGame();
+    saveSettingsWhenSettled();
+    return messages;
 }
 
 namespace {
@@ -246,6 +249,7 @@ namespace {
 EndOfGameMessages shownEndOfGame;
 
 void drawFrame(const EndOfGameMessages& endOfGame) {
+    applyChosenQuality();
     clearScreen();
     measurePass(FramePass::Reflection, renderReflectionPass);
     measurePass(FramePass::Refraction, renderRefractionPass);

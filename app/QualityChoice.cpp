@@ -29,6 +29,7 @@ void setShadowTaps(int taps) {
 }
 
 AutoQuality gameChooser;
+QualityLevel appliedLevel = QualityLevel::Full;
 
 } // namespace
 
@@ -61,6 +62,13 @@ void applyQuality(QualityLevel level) {
     }
     game.quality = level;
     game.qualityApplied = true;
+    appliedLevel = level;
+}
+
+void applyChosenQuality() {
+    if (game.qualityApplied && appliedLevel != game.quality) {
+        applyQuality(game.quality);
+    }
 }
 
 QualityLevel AutoQuality::frameBegan(double now, QualityLevel current) {

@@ -2,6 +2,7 @@
 
 #include "app/Clock.hpp"
 #include "app/Frame.hpp"
+#include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
 #include "app/Pause.hpp"
@@ -88,6 +89,7 @@ void GameDriver::step(int frames, double seconds) {
         setClock(now + seconds);
         if (game.paused) {
             glfwPollEvents();
+            saveSettingsWhenSettled();
             showPausedPicture();
         } else {
             runFrame();
@@ -100,6 +102,7 @@ void GameDriver::stepHeadless(int frames, double seconds) {
         setClock(now + seconds);
         if (game.paused) {
             glfwPollEvents();
+            saveSettingsWhenSettled();
         } else {
             updateGame();
         }
