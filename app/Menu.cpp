@@ -45,6 +45,7 @@ constexpr float kSpacing = 1.5f * 48.0f; // between baselines, at scale 1
 constexpr float kWindowMargin = 10.0f;
 constexpr float kPanelMargin = 10.0f; // at scale 0.5
 constexpr float kPanelOpacity = 0.6f;
+constexpr float kSelectedOpacity = 0.8f;
 constexpr float kDimOpacity = 0.5f;
 
 const glm::vec3 kWhite{1.0f, 1.0f, 1.0f};
@@ -180,7 +181,7 @@ void pageRows(std::vector<Row>& rows) {
 // The laid-out page: its lines, and the item of each line (-1 for none).
 struct Layout {
     HudLineBuffer lines;
-    std::array<int, 32> items{};
+    std::array<int, 40> items{};
 };
 
 std::vector<Row> rows;
@@ -209,7 +210,15 @@ const Layout& layout(int width, int height) {
 
     const int selected = game.menuItem;
     float baseline = 0.5f * (h + units * kSpacing * scale);
-    size_t index = 0;
+    // Behind everything: the whole picture dimmed, then a panel around the page.
+    HudLine& dim = laidOut.lines.add(0.0f, 0.0f, scale, kWhite);
+    dim.text.clear();
+    dim.panel = {{0.0f, 0.0f}, {w, h}, kDimOpacity};
+    laidOut.items[0] = -1;
+    laidOut.lines.add(0.0f, 0.0f, scale, kWhite).text.clear();
+    laidOut.items[1] = -1;
+    TextPanel around{{w, h}, {0.0f, 0.0f}, kPanelOpacity};
+    size_t index = 2;
     for (const Row& row : rows) {
         const float lineScale = scale * row.factor;
         baseline -= kSpacing * lineScale;
@@ -220,12 +229,19 @@ const Layout& layout(int width, int height) {
         line.x = centredPen(*game.text, row.text, lineScale, 0.5f * w);
         if (row.item >= 0) {
             line.panel = panelAround(*game.text, line, kPanelMargin * scale / kRowScale,
-                                     isSelected ? kPanelOpacity : 0.0f);
+                                     isSelected ? kSelectedOpacity : 0.0f);
         }
         if (index < laidOut.items.size()) {
             laidOut.items[index++] = row.item;
         }
+        const TextBounds ink = measureText(*game.text, row.text, lineScale);
+        around.lowerLeft = glm::min(around.lowerLeft, glm::vec2(line.x + ink.left, line.y + ink.bottom));
+        around.upperRight = glm::max(around.upperRight, glm::vec2(line.x + ink.right, line.y + ink.top));
     }
+    const float margin = 2.0f * kPanelMargin * scale / kRowScale;
+    around.lowerLeft -= glm::vec2(margin);
+    around.upperRight += glm::vec2(margin);
+    laidOut.lines[1].panel = around; // added before the rows, so that it is drawn under them
     return laidOut;
 }
 
@@ -448,16 +464,10 @@ bool menuButton(bool pressed) {
 
 void addMenuLines(HudLineBuffer& lines, int width, int height) {
     const Layout& page = layout(width, height);
-    bool first = true;
     for (const HudLine& line : page.lines) {
         HudLine& copy = lines.add(line.x, line.y, line.scale, line.colour);
         copy.text = line.text;
         copy.panel = line.panel;
-        if (first) {
-            // The whole picture dims behind the menu.
-            copy.panel = {{0.0f, 0.0f}, {static_cast<float>(width), static_cast<float>(height)}, kDimOpacity};
-            first = false;
-        }
     }
 }
 

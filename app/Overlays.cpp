@@ -95,8 +95,9 @@ const HudLineBuffer& overlayLines(int width, int height) {
     // Messages keep at least the size of the small texts.
     const float messageScale = kMessageScale * std::max(u, 0.5f);
 
-    // The help says all the opening line does, and more.
-    const float start = game.showHelp ? 0.0f : fadingOpacity(game.gameStartTime, kStartLineSeconds);
+    // The help says all the opening line does, and more; the menu covers it.
+    const float start =
+        game.showHelp || game.paused ? 0.0f : fadingOpacity(game.gameStartTime, kStartLineSeconds);
     if (start > 0.0f) {
         addCentred(kStartLine, 80.0f * u, messageScale, kWhite, start, kPanelOpacity * start, width);
     }
