@@ -1,15 +1,14 @@
 #include "app/Settings.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <set>
-
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>

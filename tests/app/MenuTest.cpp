@@ -224,9 +224,18 @@ TEST_F(MenuTest, TheFirstRunWaitsForTheDifficultyChoice) {
     applyMenuAction(MenuAction::Choose);
     EXPECT_FALSE(game.paused);
     EXPECT_EQ(game.difficulty, Difficulty::Relaxed) << "from this very game";
+    // The player resizes the window: the size is remembered with the choice.
+    glfwSetWindowSize(game.window->handle, 400, 300);
+    for (int i = 0; i < 100 && game.startWidth != 400; ++i) {
+        glfwWaitEventsTimeout(0.05);
+    }
+    EXPECT_EQ(game.screenWidth, 400) << "the picture follows the window";
     saveSettingsNow();
-    EXPECT_EQ(readSettings(game.settingsPath).settings.difficulty, Difficulty::Relaxed)
-        << "the next run starts playing";
+    const Settings saved = readSettings(game.settingsPath).settings;
+    EXPECT_EQ(saved.difficulty, Difficulty::Relaxed) << "the next run starts playing";
+    EXPECT_EQ(saved.windowWidth, 400);
+    EXPECT_EQ(saved.windowHeight, 300);
+    EXPECT_FALSE(saved.fullscreen);
 }
 
 // Every page fits the window, from 320 x 240 up, and its text grows with the window.
