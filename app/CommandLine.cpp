@@ -1,6 +1,7 @@
 #include "app/CommandLine.hpp"
 
 #include "app/GameState.hpp"
+#include "app/SettingsSaver.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -35,10 +36,35 @@ bool applyDifficulty(GameState& state, const std::string& value) {
     } else {
         return false;
     }
+    state.settingsOverridden |= SettingsSaver::DifficultyGiven;
+    return true;
+}
+
+// WxH: two whole numbers that a window can have.
+bool applyWindowOption(GameState& state, const std::string& value) {
+    const size_t x = value.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == value.size() ||
+        value.find_first_not_of("0123456789x") != std::string::npos || value.size() > 11) {
+        return false;
+    }
+    const int width = std::stoi(value.substr(0, x));
+    const std::string rest = value.substr(x + 1);
+    if (rest.find('x') != std::string::npos) {
+        return false;
+    }
+    const int height = std::stoi(rest);
+    if (width < 1 || height < 1) {
+        return false;
+    }
+    state.screenWidth = width;
+    state.screenHeight = height;
+    state.fullscreen = false;
+    state.settingsOverridden |= SettingsSaver::DisplayGiven;
     return true;
 }
 
 bool applyQualityOption(GameState& state, const std::string& value) {
+    state.settingsOverridden |= SettingsSaver::QualityGiven;
     if (value == "auto") {
         state.autoQuality = true;
         state.quality = QualityLevel::Full;
@@ -65,6 +91,9 @@ const std::vector<ValueOption> kValueOptions = {
      "low draw the sea's mirror images, the moon's shadows and then the whole scene at lower "
      "resolution, for slow graphics",
      applyQualityOption},
+    {"--window", "WxH",
+     "a window of that size (1280x720, say) instead of full-screen, without the five arguments",
+     applyWindowOption},
 };
 
 const ValueOption* findValueOption(const std::string& name) {
@@ -121,22 +150,39 @@ void readPositional(int count, const char* const* args, GameState& state) {
     state.fps = readOr(args[3], 60);
     state.fullscreen = readOr(args[4], true);
     state.windowTitle = args[2];
+    state.settingsOverridden |= SettingsSaver::DisplayGiven;
+}
+
+bool isOption(const char* arg) {
+    return std::strncmp(arg, "--", 2) == 0 || std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "-v") == 0;
 }
 
 } // namespace
 
 Launch readCommandLine(int argc, const char* const* argv, GameState& state) {
     int next = 1;
-    while (next < argc && std::strncmp(argv[next], "--", 2) == 0) {
+    bool printSettings = false;
+    while (next < argc && isOption(argv[next])) {
         const std::string name = argv[next++];
         if (name == "--") {
             break; // what follows are the five arguments, even if one starts with "--"
         }
-        if (name == "--help") {
+        if (name == "--help" || name == "-h") {
             return {LaunchAction::PrintUsage, {}};
         }
-        if (name == "--version") {
+        if (name == "--version" || name == "-v") {
             return {LaunchAction::PrintVersion, {}};
+        }
+        if (name == "--settings") {
+            printSettings = true;
+            continue;
+        }
+        if (name == "--fullscreen") {
+            state.fullscreen = true;
+            state.screenWidth = 0; // the desktop's resolution
+            state.screenHeight = 0;
+            state.settingsOverridden |= SettingsSaver::DisplayGiven;
+            continue;
         }
         const ValueOption* option = findValueOption(name);
         if (!option) {
@@ -152,10 +198,11 @@ Launch readCommandLine(int argc, const char* const* argv, GameState& state) {
     }
     const int positional = argc - next;
     readPositional(positional, argv + next, state);
+    const LaunchAction action = printSettings ? LaunchAction::PrintSettings : LaunchAction::Play;
     if (positional > 0 && positional < 5) {
-        return {LaunchAction::Play, kPartialArguments};
+        return {action, kPartialArguments};
     }
-    return {};
+    return {action, {}};
 }
 
 std::string usageText() {
@@ -172,8 +219,12 @@ std::string usageText() {
            "  example: umbra-crate 1280 720 \"Umbra Crate\" 60 0\n"
            "\n"
            "options:\n"
-           "  --help               print this and end\n"
-           "  --version            print the version and end\n";
+           "  -h, --help           print this and end\n"
+           "  -v, --version        print the version and end\n"
+           "  --settings           print the settings in effect (key=value, with the file they\n"
+           "                       come from) and end\n"
+           "  --fullscreen         full-screen at the desktop's resolution, without the five\n"
+           "                       arguments\n";
     for (const ValueOption& option : kValueOptions) {
         out << wrapped(std::string(option.name) + " " + option.value, option.help);
     }
@@ -182,10 +233,14 @@ std::string usageText() {
            "  W, S / A, D          walk forward, backward / step left, right\n"
            "  SPACE                jump\n"
            "  mouse                turn the crate, tilt the camera\n"
-           "  right button (hold)  hide; the mouse then orbits the camera\n"
+           "  right button (hold)  hide; the mouse then orbits the camera (the menu's Hiding makes\n"
+           "                       a press toggle it instead)\n"
            "  mouse wheel          zoom\n"
-           "  P                    pause and resume (the game also pauses when its window loses\n"
-           "                       the focus or is minimised; a click in it resumes)\n"
+           "  P                    pause and the menu, and play on (the game also pauses when its\n"
+           "                       window loses the focus or is minimised; a click outside the\n"
+           "                       menu's items plays on)\n"
+           "  in the menu          arrows or W/S choose, Left/Right or A/D change, Enter or SPACE\n"
+           "                       select, Backspace plays on; the mouse points and clicks\n"
            "  M                    sound on/off\n"
            "  - and +              volume down and up\n"
            "  F1                   help\n"
@@ -193,8 +248,15 @@ std::string usageText() {
            "  F2 to F10            switches for inspecting the renderer (see F1)\n"
            "  Escape               quit\n"
            "\n"
-           "The sound level is remembered in $XDG_CONFIG_HOME/umbra-crate/settings.ini\n"
-           "(~/.config/umbra-crate/settings.ini without XDG_CONFIG_HOME).\n";
+           "gamepad:\n"
+           "  left stick           walk and step        right stick    turn and tilt\n"
+           "  South (A / cross)    jump                 left trigger or left shoulder: hide\n"
+           "  right shoulder and right trigger: zoom    Start: the menu    Back / Select: help\n"
+           "\n"
+           "What the menu sets, the sound level and the window's size are remembered in\n"
+           "$XDG_CONFIG_HOME/umbra-crate/settings.ini (~/.config/umbra-crate/settings.ini without\n"
+           "XDG_CONFIG_HOME). An option overrides the file for that run only. The first run, with\n"
+           "no settings file yet, starts with the difficulty choice.\n";
     return out.str();
 }
 

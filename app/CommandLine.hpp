@@ -6,10 +6,11 @@ struct GameState;
 
 // What the program does after reading its command line.
 enum class LaunchAction {
-    Play,         // start the game
-    PrintUsage,   // --help: print usageText() and end with status 0
-    PrintVersion, // --version: print versionText() and end with status 0
-    Refuse,       // an option it does not know, or one without its value: print the message, status 2
+    Play,          // start the game
+    PrintUsage,    // --help: print usageText() and end with status 0
+    PrintVersion,  // --version: print versionText() and end with status 0
+    PrintSettings, // --settings: print the settings in effect and end with status 0, no window
+    Refuse,        // an option it does not know, or one without its value: print the message, status 2
 };
 
 struct Launch {
@@ -18,9 +19,10 @@ struct Launch {
     std::string message;
 };
 
-// Options ("--name" or "--name value") may stand before the five arguments: width, height,
-// title, fps and the full-screen flag. With fewer than five arguments all are ignored (and the
-// launch says so); an unreadable number takes its fallback value.
+// Options ("--name" or "--name value", and -h and -v) may stand before the five arguments:
+// width, height, title, fps and the full-screen flag. What they set overrides the settings
+// file for this run only (state.settingsOverridden says which). With fewer than five arguments all are
+// ignored (and the launch says so); an unreadable number takes its fallback value.
 Launch readCommandLine(int argc, const char* const* argv, GameState& state);
 
 std::string usageText();

@@ -1,9 +1,11 @@
 #include "app/DisplayMode.hpp"
 
 #include "app/Camera.hpp"
+#include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
 #include "app/Pause.hpp"
 #include "app/QualityChoice.hpp"
+#include "app/SettingsSaver.hpp"
 #include "app/Window.hpp"
 #include "render/ImageFile.hpp"
 #include "render/Text2D.hpp"
@@ -100,6 +102,9 @@ void toggleFullScreen() {
         const glm::ivec2 size = fullScreenSize(primary, game.startWidth, game.startHeight);
         glfwSetWindowMonitor(window, primary, 0, 0, size.x, size.y, game.fps);
     }
+    game.fullscreen = glfwGetWindowMonitor(window) != nullptr;
+    game.settingsOverridden &= ~SettingsSaver::DisplayGiven; // the player's choice is kept
+    settingsChanged();
     int width = 0;
     int height = 0;
     glfwGetFramebufferSize(window, &width, &height);
@@ -133,6 +138,18 @@ void framebufferSizeCallback(GLFWwindow* /*window*/, int width, int height) {
     if (width != game.screenWidth || height != game.screenHeight) {
         applyWindowSize(width, height);
     }
+}
+
+void windowSizeCallback(GLFWwindow* window, int width, int height) {
+    // Only a window's own size is remembered, for the next run and for F11's way back.
+    if (glfwGetWindowMonitor(window) || width < 1 || height < 1 ||
+        (width == game.startWidth && height == game.startHeight)) {
+        return;
+    }
+    game.startWidth = width;
+    game.startHeight = height;
+    game.settingsOverridden &= ~SettingsSaver::DisplayGiven;
+    settingsChanged();
 }
 
 // The icon's pixels as RGBA; an icon without alpha is opaque.

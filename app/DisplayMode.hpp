@@ -23,6 +23,8 @@ void toggleFullScreen();
 // projections, the view frustum and the viewport the sea's targets return to.
 void applyWindowSize(int width, int height);
 void framebufferSizeCallback(GLFWwindow* window, int width, int height);
+// The player resized the window: its size is remembered (not a full-screen one).
+void windowSizeCallback(GLFWwindow* window, int width, int height);
 
 // The window's icon in task bars and window lists, from the generator's picture. Without the
 // file (or with a damaged one) the window simply has none.

@@ -4,6 +4,7 @@
 #include "app/EyeSweep.hpp"
 #include "app/FrameProfile.hpp"
 #include "app/GameFlow.hpp"
+#include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
 #include "app/Overlays.hpp"
@@ -299,7 +300,9 @@ EndOfGameMessages updateGame() {
     collectCoins();
     checkEyes();
     sweepEyes();
-    return updateEndOfGame();
+    const EndOfGameMessages messages = updateEndOfGame();
+    saveSettingsWhenSettled();
+    return messages;
 }
 
 namespace {
@@ -308,6 +311,7 @@ namespace {
 EndOfGameMessages shownEndOfGame;
 
 void drawFrame(const EndOfGameMessages& endOfGame) {
+    applyChosenQuality();
     clearWindow();
     uploadLowReads();
     if (seaTargets.due()) {

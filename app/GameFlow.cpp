@@ -185,6 +185,11 @@ void resetGame() {
 }
 
 void restartGame() {
+    // A difficulty chosen in the menu during the game holds from the new one.
+    if (game.difficultyChangePending) {
+        game.difficulty = game.nextDifficulty;
+        game.difficultyChangePending = false;
+    }
     resetGame();
     createPlayerAndCoins();
     if (game.camera) {
@@ -209,6 +214,12 @@ void writeHudLines(unsigned int triangles) {
     hud.clear();
     hud.addFormatted(width - 150.0f * u, height - 60.0f * u, kCoinYellow, 1.0f * u, "%d/%d",
                      game.coinsCollected, kCoinsNeeded);
+    if (game.difficulty == Difficulty::Relaxed) {
+        // Which game runs, in a word under the counter; it keeps at least the small texts' size.
+        hud.add(width - 150.0f * u, height - 60.0f * u - 26.0f * std::max(u, 0.5f), 0.4f * std::max(u, 0.5f),
+                kCoinYellow)
+            .text.assign("relaxed");
+    }
     if (game.showHelp) {
         addHelpLines(hud, game.screenWidth, game.screenHeight);
     }

@@ -33,6 +33,9 @@ class Backdrop;
 // person time to react to an eye that has seen the crate.
 enum class Difficulty { Normal, Relaxed };
 
+// The pages of the menu: its items, the keys and buttons, and the first run's difficulty choice.
+enum class MenuPage { Main, Controls, FirstRun };
+
 // A movement key between two frames' moves: a press shorter than a frame still counts, and a
 // move lasts as long as the key was held within the frame's step.
 struct HeldKey {
@@ -170,6 +173,18 @@ struct GameState {
     double volumeShownAt = -1.0; // clock time of the last change
     std::string settingsPath;    // empty: nothing is read or written
     bool settingsSaveReported = false;
+    double settingsChangedAt = -1.0; // clock time of the latest change not yet saved; negative: none
+    unsigned settingsOverridden = 0; // settings the command line gives for this run only (GameSettings.hpp)
+
+    // The menu while paused (app/Menu.hpp).
+    MenuPage menuPage = MenuPage::Main;
+    int menuItem = 0;          // the item selected on the page
+    int menuPressedItem = -1;  // the item a mouse button went down on, -1 for none
+    float menuCursorX = -1.0f; // the free cursor in the picture's pixels, from the bottom-left
+    float menuCursorY = -1.0f;
+    // A difficulty chosen in the menu waits for the next game.
+    Difficulty nextDifficulty = Difficulty::Normal;
+    bool difficultyChangePending = false;
 
     // The window the game was started with, which F11 returns to from full-screen mode.
     int startWidth = 0;

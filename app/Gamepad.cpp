@@ -5,6 +5,7 @@
 #include "app/Clock.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
+#include "app/Menu.hpp"
 #include "app/Pause.hpp"
 #include "world/Player.hpp"
 
@@ -331,7 +332,7 @@ void readGamepadWhilePaused() {
         repaintWhilePaused();
     }
     for (int i = 0; i < actions.count && game.paused; ++i) {
-        applyPadMenuAction(actions.list[i]);
+        applyMenuAction(actions.list[i]);
     }
     if (resuming && game.paused) {
         togglePause();
@@ -340,11 +341,4 @@ void readGamepadWhilePaused() {
 
 bool gamepadInUse() {
     return game.gamepad.inUse != GamepadState::none;
-}
-
-// The pause's one choice is to go on playing: choosing or going back resumes.
-void applyPadMenuAction(PadMenuAction action) {
-    if (action == PadMenuAction::Choose || action == PadMenuAction::Back) {
-        resumeGame();
-    }
 }

@@ -64,9 +64,6 @@ void readGamepadWhilePaused();
 // Whether a pad is in use, which the pause must then read now and then.
 bool gamepadInUse();
 
-// The menu takes one of the pad's moves.
-void applyPadMenuAction(PadMenuAction action);
-
 // The player's extra mappings beside the settings file; empty when the game keeps no settings.
 std::string gamepadMappingsPath();
 

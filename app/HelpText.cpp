@@ -19,9 +19,9 @@ const HelpRow kHelp[] = {
     {"ESC", "exit game"},
     {"W, A, S, D", "move"},
     {"SPACE", "jump"},
-    {"Right mouse button", "hold to hide and look around"},
+    {"Right mouse button", "hold to hide and look around (or a press toggles: menu)"},
     {"Mouse wheel", "zoom in/out"},
-    {"P", "pause (also when the window loses focus)"},
+    {"P", "pause and the menu (also when the window loses focus)"},
     {"M", "sound on/off"},
     {"- / +", "volume down/up"},
     {"F1", "help on/off"},
@@ -45,7 +45,8 @@ const HelpRow kHelp[] = {
     {nullptr, "appears when you take the tenth coin."},
     {nullptr, "If you have made it that far, congrats! You've won the game..."},
     {nullptr, "Arguments: width(int), height(int), title(string), fps(int), fullscreen(0/1)"},
-    {nullptr, "Options: --quality auto|full|high|medium|low, --difficulty relaxed|normal"},
+    {nullptr, "Options: --quality auto|full|high|medium|low, --difficulty relaxed|normal,"},
+    {nullptr, "--window WxH, --fullscreen, --settings, -h, -v"},
 };
 constexpr int kRows = static_cast<int>(sizeof kHelp / sizeof kHelp[0]);
 

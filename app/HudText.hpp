@@ -50,6 +50,7 @@ public:
     std::vector<HudLine>::const_iterator begin() const { return lines.begin(); }
     std::vector<HudLine>::const_iterator end() const { return lines.begin() + static_cast<long>(used); }
     HudLine& back() { return lines[used - 1]; }
+    HudLine& operator[](std::size_t index) { return lines[index]; }
 
 private:
     std::vector<HudLine> lines;

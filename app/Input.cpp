@@ -4,6 +4,7 @@
 #include "app/ComfortKeys.hpp"
 #include "app/GameState.hpp"
 #include "app/Gamepad.hpp"
+#include "app/Menu.hpp"
 #include "app/Pause.hpp"
 #include "render/GlState.hpp"
 #include "render/Model.hpp"
@@ -207,7 +208,17 @@ void look(float dx, float dy) {
 }
 
 void keyCallback(GLFWwindow* window, int key, int scancode, int action, int /*mods*/) {
-    if (action == GLFW_PRESS) {
+    MenuAction menuAction{};
+    // While paused the menu takes its keys; a movement key still counts as held, so that one
+    // held through the pause walks on from the resume, but its press is the menu's, not a tap.
+    const bool forTheMenu = game.paused && menuActionOfKey(key, menuAction);
+    if (forTheMenu && action != GLFW_RELEASE) {
+        // Held arrows repeat through the items, as in any list.
+        if (action == GLFW_PRESS || menuAction == MenuAction::Up || menuAction == MenuAction::Down) {
+            applyMenuAction(menuAction);
+        }
+    }
+    if (action == GLFW_PRESS && !forTheMenu) {
         if (key == GLFW_KEY_ESCAPE) {
             glfwSetWindowShouldClose(window, GLFW_TRUE);
         } else if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F10) {
@@ -220,7 +231,16 @@ void keyCallback(GLFWwindow* window, int key, int scancode, int action, int /*mo
     if (key < 0 || key >= static_cast<int>(game.keys.size())) {
         return;
     }
-    timeMovementKey(key, action);
+    if (!forTheMenu) {
+        timeMovementKey(key, action);
+    } else if (action == GLFW_PRESS) {
+        HeldKey* held = movementKey(key);
+        if (held && !game.keys[key]) {
+            held->downSince = eventTime();
+        }
+    } else if (action == GLFW_RELEASE) {
+        timeMovementKey(key, action);
+    }
     if (action == GLFW_PRESS) {
         game.keys[key] = true;
     } else if (action == GLFW_RELEASE) {
@@ -230,7 +250,8 @@ void keyCallback(GLFWwindow* window, int key, int scancode, int action, int /*mo
 
 void cursorPosCallback(GLFWwindow* /*window*/, double x, double y) {
     if (game.paused) {
-        return; // the cursor is free while paused
+        menuCursorAt(x, y); // the cursor is free while paused, over the menu
+        return;
     }
     const float cursorX = static_cast<float>(x);
     const float cursorY = static_cast<float>(y);
@@ -239,8 +260,8 @@ void cursorPosCallback(GLFWwindow* /*window*/, double x, double y) {
         game.lastY = cursorY;
         game.firstMouse = false;
     }
-    const float dx = cursorX - game.lastX;
-    const float dy = game.lastY - cursorY;
+    const float dx = (cursorX - game.lastX) * game.lookSpeed;
+    const float dy = (game.lastY - cursorY) * game.lookSpeed * (game.invertLook ? -1.0f : 1.0f);
     game.lastX = cursorX;
     game.lastY = cursorY;
     look(dx, dy);
@@ -253,7 +274,14 @@ void mouseButtonCallback(GLFWwindow* /*window*/, int button, int action, int /*m
     if (button != GLFW_MOUSE_BUTTON_RIGHT || (action != GLFW_PRESS && action != GLFW_RELEASE)) {
         return;
     }
-    game.hideButtonHeld = action == GLFW_PRESS;
+    if (game.hideToggles) {
+        // For a player who cannot hold a button for minutes: a press hides, the next comes out.
+        if (action == GLFW_PRESS) {
+            game.hideButtonHeld = !game.hideButtonHeld;
+        }
+    } else {
+        game.hideButtonHeld = action == GLFW_PRESS;
+    }
     followHidingControls();
 }
 

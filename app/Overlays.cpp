@@ -3,6 +3,7 @@
 #include "app/Clock.hpp"
 #include "app/GameState.hpp"
 #include "app/HudText.hpp"
+#include "app/Menu.hpp"
 #include "app/Pause.hpp"
 
 #include <algorithm>
@@ -18,9 +19,7 @@ constexpr double kFadeSeconds = 2.0;
 constexpr double kVolumeSeconds = 2.0;
 
 constexpr float kMessageScale = 0.5f;
-constexpr float kPausedScale = 2.0f;
 constexpr float kPanelOpacity = 0.6f;
-constexpr float kDimOpacity = 0.5f;
 constexpr float kPanelMarginPerScale = 16.0f; // 8 pixels around a text of scale 0.5
 constexpr float kWindowMargin = 10.0f;
 
@@ -30,8 +29,6 @@ const glm::vec3 kCoinYellow{0.9f, 0.9f, 0.2f};
 const std::string kStartLine =
     "Collect the ten coins. Hold the right mouse button to hide from the lights. F1: help";
 const std::string kBoatMessage = "All ten coins! The boat has come to the beach.";
-const std::string kPausedTitle = "Paused";
-const std::string kPausedKeys = "P or a click: play on          ESC: quit";
 const std::string kMuted = "Sound: off";
 
 HudLineBuffer overlays;
@@ -93,14 +90,14 @@ const HudLineBuffer& overlayLines(int width, int height) {
     if (!game.text) {
         return overlays;
     }
-    const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const float u = layoutScale(width, height);
     // Messages keep at least the size of the small texts.
     const float messageScale = kMessageScale * std::max(u, 0.5f);
 
-    // The help says all the opening line does, and more.
-    const float start = game.showHelp ? 0.0f : fadingOpacity(game.gameStartTime, kStartLineSeconds);
+    // The help says all the opening line does, and more; the menu covers it.
+    const float start =
+        game.showHelp || game.paused ? 0.0f : fadingOpacity(game.gameStartTime, kStartLineSeconds);
     if (start > 0.0f) {
         addCentred(kStartLine, 80.0f * u, messageScale, kWhite, start, kPanelOpacity * start, width);
     }
@@ -110,11 +107,7 @@ const HudLineBuffer& overlayLines(int width, int height) {
                    width);
     }
     if (game.paused) {
-        HudLine& title =
-            addCentred(kPausedTitle, 0.5f * h + 20.0f * u, kPausedScale * u, kWhite, 1.0f, 0.0f, width);
-        // The whole picture dims behind the pause.
-        title.panel = {{0.0f, 0.0f}, {w, h}, kDimOpacity};
-        addCentred(kPausedKeys, 0.5f * h - 40.0f * u, messageScale, kWhite, 1.0f, 0.0f, width);
+        addMenuLines(overlays, width, height);
     }
     if (volumeShown()) {
         writeVolume(width, h - 60.0f * u, messageScale);

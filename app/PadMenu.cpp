@@ -45,7 +45,7 @@ PadMenuReader::Direction PadMenuReader::pointed(const GLFWgamepadstate& state) c
 
 PadMenuReader::Actions PadMenuReader::read(const GLFWgamepadstate& state, double seconds) {
     Actions actions;
-    const auto add = [&actions](PadMenuAction action) { actions.list[actions.count++] = action; };
+    const auto add = [&actions](MenuAction action) { actions.list[actions.count++] = action; };
 
     const Direction now = pointed(state);
     bool moves = false;
@@ -58,19 +58,19 @@ PadMenuReader::Actions PadMenuReader::read(const GLFWgamepadstate& state, double
     }
     held = now;
     if (moves) {
-        add(now == Direction::Up     ? PadMenuAction::Up
-            : now == Direction::Down ? PadMenuAction::Down
-            : now == Direction::Left ? PadMenuAction::Left
-                                     : PadMenuAction::Right);
+        add(now == Direction::Up     ? MenuAction::Up
+            : now == Direction::Down ? MenuAction::Down
+            : now == Direction::Left ? MenuAction::Left
+                                     : MenuAction::Right);
     }
 
     const bool south = down(state, kSouthButton);
     const bool east = down(state, kEastButton);
     if (south && !southDown) {
-        add(PadMenuAction::Choose);
+        add(MenuAction::Choose);
     }
     if (east && !eastDown) {
-        add(PadMenuAction::Back);
+        add(MenuAction::Back);
     }
     southDown = south;
     eastDown = east;

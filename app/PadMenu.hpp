@@ -1,11 +1,10 @@
 #pragma once
 
+#include "app/Menu.hpp"
+
 #include <array>
 
 struct GLFWgamepadstate;
-
-// What the pad asks of the menu.
-enum class PadMenuAction { Up, Down, Left, Right, Choose, Back };
 
 // Turns the pad's readings into the menu's moves. The d-pad or the left stick points: a new
 // direction moves at once, and one held moves again after a pause and then at a steady rate, as
@@ -21,7 +20,7 @@ public:
     static constexpr float stickLetsGo = 0.35f;
 
     struct Actions {
-        std::array<PadMenuAction, 3> list{};
+        std::array<MenuAction, 3> list{};
         int count = 0;
     };
 

@@ -2,13 +2,17 @@
 
 #include "app/Clock.hpp"
 #include "app/Frame.hpp"
+#include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
 #include "app/Gamepad.hpp"
+#include "app/Menu.hpp"
 #include "app/Overlays.hpp"
 #include "app/Window.hpp"
 #include "audio/SoundSystem.hpp"
 
 #include <GLFW/glfw3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,13 +45,18 @@ void pauseGame() {
     game.pausedClicks = 0;
     game.pausedPictureStale = true;
     setCursorCaptured(false);
+    openMenu();
+    // Where the cursor stands selects nothing until it moves.
+    game.menuCursorX = -1.0f;
+    game.menuCursorY = -1.0f;
     if (game.soundSystem) {
         game.soundSystem->pauseAll();
     }
 }
 
 void resumeGame() {
-    if (!game.paused) {
+    // The first run's choice is made before the game begins.
+    if (!game.paused || game.menuPage == MenuPage::FirstRun) {
         return;
     }
     game.pausedSeconds += clockNow() - game.pausedAt;
@@ -73,15 +82,39 @@ bool takeClickWhilePaused(int button, int action) {
         return false;
     }
     const unsigned bit = buttonBit(button);
+    if (game.menuCursorX < 0.0f && game.window) {
+        // A click before the cursor has moved since the pause: where it stands.
+        double x = 0.0;
+        double y = 0.0;
+        glfwGetCursorPos(game.window->handle, &x, &y);
+        menuCursorAt(x, y);
+    }
     if (action == GLFW_PRESS) {
         game.pausedClicks |= bit;
+        menuButton(true);
         return true;
     }
     if (action == GLFW_RELEASE && (game.pausedClicks & bit) != 0) {
-        resumeGame();
+        game.pausedClicks &= ~bit;
+        if (!menuButton(false)) {
+            resumeGame();
+        }
         return true;
     }
     return false;
+}
+
+void menuCursorAt(double x, double y) {
+    if (!game.window) {
+        return;
+    }
+    // Window coordinates from the top-left, to the picture's pixels from the bottom-left.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    glfwGetWindowSize(game.window->handle, &windowWidth, &windowHeight);
+    const double sx = windowWidth > 0 ? static_cast<double>(game.screenWidth) / windowWidth : 1.0;
+    const double sy = windowHeight > 0 ? static_cast<double>(game.screenHeight) / windowHeight : 1.0;
+    menuCursorMoved(static_cast<float>(x * sx), static_cast<float>(game.screenHeight - y * sy));
 }
 
 void repaintWhilePaused() {
@@ -101,15 +134,23 @@ void showPausedPicture() {
 }
 
 void waitWhilePaused() {
+    saveSettingsWhenSettled();
     showPausedPicture();
     const double textGoesIn = secondsUntilTimedTextGoes();
     // A pad sends no events: the pause reads it this often.
     const double padReadIn = gamepadInUse() ? kPausedPadReadSeconds : 0.0;
-    if (textGoesIn > 0.0 && (padReadIn == 0.0 || textGoesIn <= padReadIn)) {
-        glfwWaitEventsTimeout(textGoesIn);
-        repaintWhilePaused();
-    } else if (padReadIn > 0.0) {
-        glfwWaitEventsTimeout(padReadIn);
+    const double saveIn = secondsUntilSettingsSave();
+    double waitFor = 0.0;
+    for (double dueIn : {textGoesIn, padReadIn, saveIn}) {
+        if (dueIn > 0.0 && (waitFor == 0.0 || dueIn < waitFor)) {
+            waitFor = dueIn;
+        }
+    }
+    if (waitFor > 0.0) {
+        glfwWaitEventsTimeout(waitFor);
+        if (textGoesIn > 0.0 && textGoesIn <= waitFor) {
+            repaintWhilePaused();
+        }
     } else {
         glfwWaitEvents();
     }

@@ -5,7 +5,7 @@ struct GLFWwindow;
 // The pause. While the game is paused nothing in it moves or counts: its time stands still, the
 // frame loop waits for events instead of drawing frames, the sounds are held, and the cursor is
 // free to leave the window. P pauses and resumes; losing the focus or being minimised pauses;
-// P or a click in the window resumes.
+// P, the menu's Resume or a click outside its items resumes.
 
 // The time the game runs on, in seconds: the clock less the time spent paused. Standing still
 // while paused, it is the clock itself in a game that was never paused. Everything that
@@ -16,10 +16,15 @@ void pauseGame();
 void resumeGame();
 void togglePause();
 
-// A mouse button while paused: a press and then its release in the window resume the game.
-// The release of a button pressed before the pause is not the pause's. Returns true when the
-// pause took the event.
+// The pause shows the menu (app/Menu.hpp); the first run's difficulty choice must be made
+// before the game resumes.
+
+// A mouse button while paused: on an item of the menu it chooses or changes it; a press and
+// then its release outside every item resume the game. The release of a button pressed before
+// the pause is not the pause's. Returns true when the pause took the event.
 bool takeClickWhilePaused(int button, int action);
+// The free cursor while paused, in window coordinates (from the top-left), for the menu.
+void menuCursorAt(double x, double y);
 
 // The paused picture is drawn again at the next chance (a key changed something, the window was
 // uncovered or changed its size).

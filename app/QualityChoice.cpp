@@ -30,6 +30,7 @@ void setShadowTaps(int taps) {
 }
 
 AutoQuality gameChooser;
+QualityLevel appliedLevel = QualityLevel::Full;
 
 } // namespace
 
@@ -66,6 +67,13 @@ void applyQuality(QualityLevel level) {
     }
     game.quality = level;
     game.qualityApplied = true;
+    appliedLevel = level;
+}
+
+void applyChosenQuality() {
+    if (game.qualityApplied && appliedLevel != game.quality) {
+        applyQuality(game.quality);
+    }
 }
 
 double AutoQuality::costPerFrame() const {

@@ -9,6 +9,9 @@
 // shadow map and its taps; every level below full also culls what lies outside the view, as F8
 // does at full. Also called when the window changes size.
 void applyQuality(QualityLevel level);
+// Puts the level the game state names into effect when another is in effect (the menu chose
+// it); called before a picture is drawn.
+void applyChosenQuality();
 
 // Chooses the level from the frame rate: it starts where it is told; when the frames of the
 // last second ran below 30 per second it steps down a level, and it steps back up only when the

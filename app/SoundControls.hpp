@@ -4,10 +4,6 @@
 // tenths of the full volume (either also unmutes); the level then shows for two seconds. When
 // the game has a settings file (game.settingsPath) the level is remembered in it.
 
-// Reads the settings file named by game.settingsPath into the game state. A file that cannot
-// be used is reported in one line on standard output and ignored.
-void loadSoundSettings();
-
 // Gives the sound system the game state's level.
 void applySoundLevel();
 

@@ -3,6 +3,7 @@
 #include "app/Camera.hpp"
 #include "app/DisplayMode.hpp"
 #include "app/FrameProfile.hpp"
+#include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
 #include "app/Gamepad.hpp"
 #include "app/Input.hpp"
@@ -130,8 +131,11 @@ void setGlobalGlState() {
 
 void initWindow() {
     // F11 returns to the window asked for, also after a full-screen start.
-    game.startWidth = game.screenWidth;
-    game.startHeight = game.screenHeight;
+    // A size asked for replaces the one the settings remember.
+    if (game.screenWidth > 0 && game.screenHeight > 0) {
+        game.startWidth = game.screenWidth;
+        game.startHeight = game.screenHeight;
+    }
     game.window =
         new Window(game.screenWidth, game.screenHeight, game.fps, game.fullscreen, game.windowTitle);
     GLFWwindow* handle = game.window->handle;
@@ -143,6 +147,7 @@ void initWindow() {
     followDesktopFocus(handle, true);
     glfwSetWindowRefreshCallback(handle, windowRefreshCallback);
     glfwSetFramebufferSizeCallback(handle, framebufferSizeCallback);
+    glfwSetWindowSizeCallback(handle, windowSizeCallback);
     setWindowIcon(handle);
     initGamepads();
 }
@@ -167,6 +172,8 @@ void initializeThrough(StartupStep last) {
 }
 
 void shutdown() {
+    // The end of the run saves what changed since the last save, and waits for the file.
+    saveSettingsNow();
     destroy(game.shadowMap);
     destroy(game.camera);
     destroy(game.frustum);

@@ -17,6 +17,9 @@ constexpr int kLargestWindowSide = 32767;
 // When the driver renders in software, the window's whole image (4 bytes a pixel) goes to the
 // X server in one write, and the X library ends the program with an assertion on a write
 // that comes within about 8.5 MB of 4 GiB. Windows stay 16 MB clear of it.
+// A window made smaller by hand keeps room for the texts.
+constexpr int kSmallestWindowWidth = 160;
+constexpr int kSmallestWindowHeight = 120;
 constexpr long long kLargestWindowPixels = ((1LL << 32) - (1LL << 24)) / 4;
 
 // GLFW's own words on what went wrong; they follow our message on a start-up failure.
@@ -49,7 +52,8 @@ Window::Window(int& width, int& height, int fps, bool fullscreen, const std::str
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    // The player may give the window any size; everything drawn follows it.
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     // Task bars match the window to the desktop entry (its StartupWMClass) by this class.
     glfwWindowHintString(GLFW_X11_CLASS_NAME, kWindowClass);
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, kWindowClass);
@@ -74,6 +78,8 @@ Window::Window(int& width, int& height, int fps, bool fullscreen, const std::str
         failStartup("ERROR: Could not open GLFWwindow!", true);
     }
 
+    glfwSetWindowSizeLimits(handle, kSmallestWindowWidth, kSmallestWindowHeight, GLFW_DONT_CARE,
+                            GLFW_DONT_CARE);
     glfwSetInputMode(handle, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
     glfwMakeContextCurrent(handle);
     glewExperimental = GL_TRUE;

@@ -1,17 +1,18 @@
 #include "app/CommandLine.hpp"
 #include "app/Frame.hpp"
+#include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
-#include "app/Settings.hpp"
+#include "app/Menu.hpp"
 #include "app/SoundControls.hpp"
 #include "app/Startup.hpp"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
-    // The game as a player starts it keeps its frame rate; the game library draws the full
-    // picture unless asked.
-    game.autoQuality = true;
-    const Launch launch = readCommandLine(argc, argv, game);
+    // What the command line asks for decides first; the settings are read only for a game
+    // (or to print them).
+    GameState asked;
+    const Launch launch = readCommandLine(argc, argv, asked);
     switch (launch.action) {
     case LaunchAction::PrintUsage:
         std::cout << usageText();
@@ -22,17 +23,37 @@ int main(int argc, char** argv) {
     case LaunchAction::Refuse:
         std::cerr << launch.message << std::endl;
         return 2;
+    case LaunchAction::PrintSettings:
     case LaunchAction::Play:
-        if (!launch.message.empty()) {
-            std::cerr << launch.message << std::endl;
-        }
         break;
     }
-    // The game as a player starts it remembers the sound level; the game library by itself
-    // (tests, tools) keeps the full volume.
+    // The game as a player starts it keeps its frame rate and remembers its settings; the game
+    // library by itself (tests, tools) draws the full picture, keeps the full volume and reads
+    // and writes nothing.
+    game.autoQuality = true;
     game.settingsPath = settingsFilePath();
-    loadSoundSettings();
+    const SettingsLoad settings = loadGameSettings();
+    // The command line overrides the file for this run.
+    readCommandLine(argc, argv, game);
+    if (launch.action == LaunchAction::PrintSettings) {
+        for (const std::string& report : settings.reports) {
+            std::cout << "# " << report << "\n";
+        }
+        std::cout << settingsInEffect();
+        return 0;
+    }
+    if (!launch.message.empty()) {
+        std::cerr << launch.message << std::endl;
+    }
+    for (const std::string& report : settings.reports) {
+        std::cout << report << std::endl;
+    }
     initialize();
+    if (!settings.found && !game.settingsPath.empty()) {
+        // The first run: one frame to show the island behind the choice, then the choice.
+        runFrame();
+        openFirstRunChoice();
+    }
     runFrameLoop();
     shutdown();
     return 0;

@@ -1,5 +1,6 @@
 #include "app/CommandLine.hpp"
 #include "app/GameState.hpp"
+#include "app/SettingsSaver.hpp"
 #include "app/Window.hpp"
 
 #include "tests/support/Subprocess.hpp"
@@ -92,7 +93,15 @@ TEST(CommandLine, OptionsBeforeTheArgumentsAskForHelpVersionOrAreRefused) {
     };
     const std::vector<OptionCase> cases = {
         {{"--help"}, LaunchAction::PrintUsage, ""},
+        {{"-h"}, LaunchAction::PrintUsage, ""},
         {{"--version", "800", "600", "T", "60", "0"}, LaunchAction::PrintVersion, ""},
+        {{"-v"}, LaunchAction::PrintVersion, ""},
+        {{"--window"}, LaunchAction::Refuse, "--window needs a value: WxH"},
+        {{"--window", "800"}, LaunchAction::Refuse, "--window takes WxH, not \"800\""},
+        {{"--window", "0x600"}, LaunchAction::Refuse, "--window takes WxH"},
+        {{"--window", "800x600x2"}, LaunchAction::Refuse, "--window takes WxH"},
+        {{"--window", "-800x600"}, LaunchAction::Refuse, "--window takes WxH"},
+        {{"-x"}, LaunchAction::Play, ""}, // not an option: the first of five arguments
         {{"--fast"}, LaunchAction::Refuse, "unknown option --fast"},
         {{"--fast", "800", "600", "T", "60", "0"}, LaunchAction::Refuse, "unknown option --fast"},
     };
@@ -103,6 +112,40 @@ TEST(CommandLine, OptionsBeforeTheArgumentsAskForHelpVersionOrAreRefused) {
         EXPECT_EQ(launch.action, c.action);
         EXPECT_EQ(launch.message.rfind(c.messageStart, 0), 0u) << launch.message;
         EXPECT_EQ(state.screenWidth, 0) << "nothing is read once the command line is refused or answered";
+    }
+}
+
+// --window and --fullscreen open the window without the five arguments; what any of them gives
+// is marked as given for this run only, so that the settings file keeps its own.
+TEST(CommandLine, WindowAndFullScreenOptionsOverrideTheSettingsForThisRun) {
+    const struct {
+        std::vector<const char*> args;
+        int width;
+        int height;
+        bool fullscreen;
+        bool display;
+        LaunchAction action;
+    } cases[] = {
+        {{}, 1024, 600, false, false, LaunchAction::Play},
+        {{"--window", "800x600"}, 800, 600, false, true, LaunchAction::Play},
+        {{"--fullscreen"}, 0, 0, true, true, LaunchAction::Play},
+        {{"--window", "640x480", "--fullscreen"}, 0, 0, true, true, LaunchAction::Play},
+        {{"--settings", "--window", "640x480"}, 640, 480, false, true, LaunchAction::PrintSettings},
+        {{"--fullscreen", "800", "600", "T", "60", "0"}, 800, 600, false, true, LaunchAction::Play},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        GameState state;
+        // As the settings file left it: a remembered window.
+        state.fullscreen = false;
+        state.screenWidth = 1024;
+        state.screenHeight = 600;
+        const Launch launch = launchOf(c.args, state);
+        EXPECT_EQ(launch.action, c.action) << launch.message;
+        EXPECT_EQ(state.screenWidth, c.width);
+        EXPECT_EQ(state.screenHeight, c.height);
+        EXPECT_EQ(state.fullscreen, c.fullscreen);
+        EXPECT_EQ((state.settingsOverridden & SettingsSaver::DisplayGiven) != 0, c.display);
     }
 }
 
@@ -167,7 +210,8 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutAWindow) {
     EXPECT_EQ(help.exitCode, 0) << help.out << help.err;
     EXPECT_EQ(help.out, usageText());
     // The arguments, what fewer do, every option and every key.
-    for (const char* part : {"width height title fps fullscreen", "with fewer", "--help", "--version", "W, S",
+    for (const char* part : {"width height title fps fullscreen", "with fewer", "-h, --help", "-v, --version",
+                             "--settings", "--window WxH", "--fullscreen", "South (A / cross)", "W, S",
                              "A, D", "SPACE", "right button (hold)", "mouse wheel", "\n  P ", "\n  M ",
                              "- and +", "F1 ", "F11", "F2 to F10", "Escape", "settings.ini"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
@@ -216,7 +260,7 @@ TEST(CommandLine, WindowedKeepsTheRequestedSize) {
     glfwGetWindowSize(window.handle, &width, &height);
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
-    EXPECT_EQ(glfwGetWindowAttrib(window.handle, GLFW_RESIZABLE), GLFW_FALSE);
+    EXPECT_EQ(glfwGetWindowAttrib(window.handle, GLFW_RESIZABLE), GLFW_TRUE) << "the player may resize it";
     EXPECT_EQ(glfwGetInputMode(window.handle, GLFW_CURSOR), GLFW_CURSOR_DISABLED);
     const int major = glfwGetWindowAttrib(window.handle, GLFW_CONTEXT_VERSION_MAJOR);
     const int minor = glfwGetWindowAttrib(window.handle, GLFW_CONTEXT_VERSION_MINOR);

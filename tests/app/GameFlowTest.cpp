@@ -505,9 +505,9 @@ TEST_F(GameFlowTest, TheHudShowsEveryLineOfItsSwitchesInOrder) {
         {"ESC", "exit game"},
         {"W, A, S, D", "move"},
         {"SPACE", "jump"},
-        {"Right mouse button", "hold to hide and look around"},
+        {"Right mouse button", "hold to hide and look around (or a press toggles: menu)"},
         {"Mouse wheel", "zoom in/out"},
-        {"P", "pause (also when the window loses focus)"},
+        {"P", "pause and the menu (also when the window loses focus)"},
         {"M", "sound on/off"},
         {"- / +", "volume down/up"},
         {"F1", "help on/off"},
@@ -531,7 +531,8 @@ TEST_F(GameFlowTest, TheHudShowsEveryLineOfItsSwitchesInOrder) {
         {"", "appears when you take the tenth coin."},
         {"", "If you have made it that far, congrats! You've won the game..."},
         {"", "Arguments: width(int), height(int), title(string), fps(int), fullscreen(0/1)"},
-        {"", "Options: --quality auto|full|high|medium|low, --difficulty relaxed|normal"},
+        {"", "Options: --quality auto|full|high|medium|low, --difficulty relaxed|normal,"},
+        {"", "--window WxH, --fullscreen, --settings, -h, -v"},
     };
 
     game.coinsCollected = 7;

@@ -15,7 +15,7 @@ struct Reading {
     float stickX;
     float stickY;
     std::vector<int> buttons; // held
-    std::vector<PadMenuAction> expected;
+    std::vector<MenuAction> expected;
 };
 
 GLFWgamepadstate stateOf(const Reading& reading) {
@@ -35,12 +35,12 @@ void expectActions(const std::vector<Reading>& readings) {
     for (const Reading& reading : readings) {
         SCOPED_TRACE("at " + std::to_string(reading.seconds) + " s");
         const PadMenuReader::Actions actions = reader.read(stateOf(reading), reading.seconds);
-        const std::vector<PadMenuAction> got(actions.list.begin(), actions.list.begin() + actions.count);
+        const std::vector<MenuAction> got(actions.list.begin(), actions.list.begin() + actions.count);
         EXPECT_EQ(got, reading.expected);
     }
 }
 
-using A = PadMenuAction;
+using A = MenuAction;
 constexpr int kUp = GLFW_GAMEPAD_BUTTON_DPAD_UP;
 constexpr int kDown = GLFW_GAMEPAD_BUTTON_DPAD_DOWN;
 constexpr int kLeft = GLFW_GAMEPAD_BUTTON_DPAD_LEFT;

@@ -138,7 +138,9 @@ TEST_F(PauseTest, LosingTheFocusOrMinimisingPausesAndOnlyPOrAClickResumes) {
         texts.push_back(line.text);
     }
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Paused"), texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "P or a click: play on          ESC: quit"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "P, Backspace or a click outside: play on    ESC: quit the game"),
+              texts.end());
     driver->setFocus(true);
     EXPECT_TRUE(game.paused) << "coming back to the window does not resume by itself";
 

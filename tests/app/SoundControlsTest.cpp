@@ -1,8 +1,8 @@
 #include "app/SoundControls.hpp"
 
+#include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
 #include "app/Overlays.hpp"
-#include "app/Settings.hpp"
 #include "audio/SoundSystem.hpp"
 
 #include "tests/support/GameFixture.hpp"
@@ -74,8 +74,9 @@ TEST_F(SoundControlsTest, EachKeySetsTheMixersVolumeShowsTheLevelAndRemembersIt)
         driver->tap(step.key);
         EXPECT_EQ(Mix_MasterVolume(-1), step.volume);
         EXPECT_EQ(levelShown(), step.shown);
+        saveSettingsNow();
         const SettingsRead saved = readSettings(game.settingsPath);
-        EXPECT_EQ(saved.problem, "");
+        EXPECT_TRUE(saved.problems.empty());
         EXPECT_EQ(saved.settings.volume, step.level);
         EXPECT_EQ(saved.settings.muted, step.muted);
     }
@@ -91,8 +92,9 @@ TEST_F(SoundControlsTest, EachKeySetsTheMixersVolumeShowsTheLevelAndRemembersIt)
     EXPECT_FALSE(game.paused) << "no key of these pauses";
 
     // The next run starts where this one left the sound.
+    saveSettingsNow();
     game.volumeLevel = 10;
-    loadSoundSettings();
+    loadGameSettings();
     applySoundLevel();
     EXPECT_EQ(game.volumeLevel, 0);
     EXPECT_EQ(Mix_MasterVolume(-1), 0);
@@ -103,7 +105,9 @@ TEST_F(SoundControlsTest, EachKeySetsTheMixersVolumeShowsTheLevelAndRemembersIt)
     ASSERT_TRUE(asAUser.holds());
     testing::internal::CaptureStdout();
     driver->tap(GLFW_KEY_EQUAL);
+    saveSettingsNow();
     driver->tap(GLFW_KEY_EQUAL);
+    saveSettingsNow();
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(Mix_MasterVolume(-1), 26);
     EXPECT_EQ(said.rfind("Settings not saved to " + game.settingsPath + ": ", 0), 0u) << said;
@@ -123,7 +127,8 @@ TEST(SoundSettings, TheGameReportsADamagedSettingsFileInOneLineAndPlaysOn) {
         runProcess({UMBRA_EXECUTABLE, "640", "480"}, {UMBRA_RUNTIME_ROOT "/bin", {}, 8.0});
     EXPECT_TRUE(result.timedOut) << "exit " << result.exitCode << "\n" << result.out << result.err;
     EXPECT_EQ(result.out,
-              "Settings ignored, " + damaged + ": line 2: volume is not a whole number from 0 to 10\n");
+              damaged +
+                  ": line 2: volume takes a whole number from 0 to 10, not \"loud\" (the line is skipped)\n");
     EXPECT_EQ(result.err, "umbra-crate needs all five arguments (width height title fps fullscreen) or none: "
                           "starting full-screen at the desktop's resolution\n");
     std::ifstream file(damaged);

@@ -2,6 +2,7 @@
 
 #include "app/Clock.hpp"
 #include "app/Frame.hpp"
+#include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
 #include "app/Gamepad.hpp"
 #include "app/Input.hpp"
@@ -150,6 +151,7 @@ void GameDriver::step(int frames, double seconds) {
         if (game.paused) {
             glfwPollEvents();
             readGamepadWhilePaused();
+            saveSettingsWhenSettled();
             showPausedPicture();
         } else {
             runFrame();
@@ -163,6 +165,7 @@ void GameDriver::stepHeadless(int frames, double seconds) {
         if (game.paused) {
             glfwPollEvents();
             readGamepadWhilePaused();
+            saveSettingsWhenSettled();
         } else {
             updateGame();
         }

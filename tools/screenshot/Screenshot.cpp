@@ -8,6 +8,7 @@
 
 #include "app/Camera.hpp"
 #include "app/GameState.hpp"
+#include "app/Menu.hpp"
 #include "app/Startup.hpp"
 #include "app/Window.hpp"
 #include "render/Terrain.hpp"
@@ -191,7 +192,18 @@ const Scenario kScenarios[] = {
      [](GameDriver&) { standAtShore(-150.0f, -60.0f, -90.0f, -1.0f, -8.0f, 7.0f); }, 2},
     {"help", "F1", [](GameDriver& driver) { driver.tap(GLFW_KEY_F1); }, 2},
     // One frame: the paused picture is drawn once, then the loop only waits.
-    {"pause", "P: the paused picture", [](GameDriver& driver) { driver.tap(GLFW_KEY_P); }, 1},
+    {"pause", "P: the paused picture with the menu", [](GameDriver& driver) { driver.tap(GLFW_KEY_P); }, 1},
+    {"menu", "the menu with relaxed chosen for the next game",
+     [](GameDriver& driver) {
+         driver.tap(GLFW_KEY_P);
+         driver.tap(GLFW_KEY_DOWN);
+         driver.tap(GLFW_KEY_DOWN);
+         driver.tap(GLFW_KEY_RIGHT);
+     },
+     1},
+    {"first-run", "the first run's difficulty choice", [](GameDriver&) { openFirstRunChoice(); }, 1},
+    {"relaxed", "the relaxed game's word under the coin counter",
+     [](GameDriver&) { game.difficulty = Difficulty::Relaxed; }, 2},
     {"pad-removed", "the gamepad in use pulled out: the paused picture with its message",
      [](GameDriver& driver) {
          driver.connectGamepad();
