@@ -229,6 +229,7 @@ void updateFrameTiming() {
 EndOfGameMessages updateGame() {
     updateFrameTiming();
     markGameStart();
+    reviewConesBeforeInput();
     pollInputEvents();
     processInput();
     movePlayer();
