@@ -292,6 +292,7 @@ void updateFrameTiming() {
 EndOfGameMessages updateGame() {
     updateFrameTiming();
     markGameStart();
+    reviewConesBeforeInput();
     pollInputEvents();
     processInput();
     movePlayer();

@@ -14,8 +14,9 @@ constexpr float longestFrameStep = 1.0f;
 // every frame advances by exactly one second's worth.
 void updateFrameTiming();
 
-// Everything a frame does to the game, in the frame's order, without drawing: timing, events
-// and the held keys, the player, the platforms, the camera and its view upload, coins, eyes,
+// Everything a frame does to the game, in the frame's order, without drawing: timing, the
+// eyes' look at the crate with the cones as the last picture showed them, events and the held
+// keys, the player, the platforms, the camera and its view upload, coins, eyes,
 // the eye sweep and the end-of-game rules. The real frame and every headless run (tests,
 // tools, the scripted player) call this one function, so they cannot drift apart. Returns the
 // end messages the frame shows.

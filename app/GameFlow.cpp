@@ -149,6 +149,23 @@ void checkEyes() {
     player.inCone = watched;
 }
 
+void reviewConesBeforeInput() {
+    if (game.cheat || !game.player) {
+        return;
+    }
+    Player& player = *game.player;
+    const float grace = detectionGrace();
+    bool watched = false;
+    for (Eye* eye : game.eyes) {
+        // No time passes here: an eye still watches the crate only if its cone, where it points
+        // now, still holds it.
+        const bool inCone = isInCone(eye->getPosition(), eye->getLight(), player.getPosition());
+        eye->watchesCrate = inCone && eye->sawCrateFor >= grace;
+        watched = watched || eye->watchesCrate;
+    }
+    player.inCone = watched;
+}
+
 bool checkWin() {
     if (game.coinsCollected < kCoinsNeeded || !game.player || !game.boat) {
         return false;

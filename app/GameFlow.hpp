@@ -16,6 +16,10 @@ class SpotLight;
 void collectCoins();
 // Eye detection: cone colours, the player's cone flag, the alarm once per game.
 void checkEyes();
+// The eyes turn after their test, and the picture shows their cones where they point then. Before
+// a frame's input is judged, the cone flag is made to hold for those cones: a crate whose cone
+// has gone on is not given away by its next move, and one that a cone has reached is.
+void reviewConesBeforeInput();
 // True when the player, holding ten coins, stands within reach of the boat this frame.
 bool checkWin();
 void resetGame();

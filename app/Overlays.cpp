@@ -5,8 +5,11 @@
 #include "app/HudText.hpp"
 #include "app/Menu.hpp"
 #include "app/Pause.hpp"
+#include "world/MovingPlatform.hpp"
+#include "world/Player.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -77,6 +80,33 @@ void writeVolume(int width, float baseline, float scale) {
     addCentred(text, baseline, scale, kWhite, 1.0f, kPanelOpacity, width);
 }
 
+// While the crate stands on a waiting place: when its disc comes, in whole seconds counted
+// down ("Ferry: 42 s": it comes within 42 seconds), and that it is there while it waits.
+void writeWaits(int width, float baseline, float scale) {
+    if (!game.player || game.player->airborne) {
+        return;
+    }
+    const struct {
+        const char* name;
+        const MovingPlatform* disc;
+    } discs[] = {{"Ferry", game.platformFerry}, {"Lift", game.platformLift}, {"Slide", game.platformSlide}};
+    char text[48];
+    for (const auto& [name, disc] : discs) {
+        const int end = disc ? disc->waitingPlaceUnder(game.player->getPosition()) : -1;
+        if (end < 0) {
+            continue;
+        }
+        const double seconds = disc->secondsUntilWaitAt(end);
+        if (seconds <= 0.0) {
+            std::snprintf(text, sizeof text, "%s: here", name);
+        } else {
+            std::snprintf(text, sizeof text, "%s: %d s", name, static_cast<int>(std::ceil(seconds)));
+        }
+        addCentred(text, baseline, scale, kWhite, 1.0f, kPanelOpacity, width);
+        baseline -= 40.0f * scale;
+    }
+}
+
 } // namespace
 
 void markGameStart() {
@@ -106,6 +136,7 @@ const HudLineBuffer& overlayLines(int width, int height) {
         addCentred(kBoatMessage, h - 160.0f * u, messageScale * 1.5f, kCoinYellow, boat, kPanelOpacity * boat,
                    width);
     }
+    writeWaits(width, 140.0f * u, messageScale);
     if (game.paused) {
         addMenuLines(overlays, width, height);
     }

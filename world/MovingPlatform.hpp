@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 #include <glm/glm.hpp>
 
+#include <array>
 #include <vector>
 
 class Player;
@@ -36,12 +37,19 @@ public:
 
     // One frame of travel and spin; moves and turns the game's player too while it is carried.
     // While the disc waits at a stop with a waiting place, a crate standing still on the place
-    // (and not one that came with the disc) is taken aboard and walked to the middle of the disc.
+    // (and not one that came with the disc and has not left the mark since) is taken aboard: it
+    // is walked over the ground onto the disc and to its middle. A crate that walks away from
+    // the disc meanwhile, or jumps, ends that. A crate is either on the disc or on the ground,
+    // never carried beside it.
     void update();
     // Whether the disc carries the player this frame. A player is taken on when it comes onto
     // the disc from above and carried from the next frame on; walking off the rim drops it from
     // rest, a jump leaves the disc until the player is back down at the disc's height.
     bool carries(Player& player);
+    // The same, judged from the player's way over the whole step from `from`: a player whose
+    // footprint came over the rim from above anywhere on that way is taken on, however long the
+    // step, so that walking onto a disc works at any frame rate.
+    bool carries(Player& player, glm::vec3 from);
 
     // Both return the disc's 30 triangles and leave program 0 current. The disc is seen from
     // both sides; drawLines always uses the game's model program.
@@ -65,6 +73,20 @@ public:
     // Whether the disc is walking a crate from a waiting place to its middle.
     bool isBoarding() const { return boarding; }
 
+    // The disc's waiting places: 0 at its start, 1 at its far end (none without a mark).
+    static constexpr int kEnds = 2;
+    // The ring on a waiting place fills in this many steps.
+    static constexpr int kRingSegments = 60;
+    bool hasWaitingPlace(int end) const { return stopAt(end).hasWaitingPlace; }
+    glm::vec2 waitingPlace(int end) const { return stopAt(end).waitingPlace; }
+    // Seconds until the disc next stands waiting at the end; 0 while it waits there.
+    double secondsUntilWaitAt(int end) const;
+    // How far the disc has come back to the end since it left it, 0 to 1 (1 while it waits
+    // there): the share of the ring on the end's mark that is filled, as the last update left it.
+    float ringFill(int end) const { return fill[end]; }
+    // The end whose waiting place holds the point on the ground, or -1.
+    int waitingPlaceUnder(glm::vec3 point) const;
+
 private:
     void buildMesh();
     void buildWaitingPlaceMarks();
@@ -72,12 +94,18 @@ private:
     void upload();
     void travel(double seconds);
     const PlatformEnd* waitingAt() const;
-    void takeAboardFromWaitingPlace(const Player& player);
+    const PlatformEnd& stopAt(int end) const { return end == 0 ? atStart : atFarEnd; }
+    void takeAboardFromWaitingPlace(const Player& player, bool still);
+    bool walkedAwayWhileBoarding(glm::vec3 crateNow, glm::vec3 centre) const;
+    bool walkOverTheGround(Player& player, float seconds);
+    bool footprintOver(const std::array<glm::vec4, 4>& corners, glm::vec3 shift) const;
+    bool cameOverTheRimFromAbove(Player& player, glm::vec3 from);
     glm::vec3 walkAboard(glm::vec3 place, float seconds);
+    void fillRings();
     void spinWithTheDisc(Player& player, float turn) const;
     const glm::mat4& discMatrix();
     void useWithModel(const Shader& shader, const glm::mat4& model, GLuint image);
-    static void drawIndices(GLuint array, size_t count, GLenum primitive);
+    static void drawIndices(GLuint array, size_t first, size_t count, GLenum primitive);
     unsigned int drawMarks(const Shader& shader, GLenum primitive);
     unsigned int triangleCount() const { return static_cast<unsigned int>(indices.size() / 3); }
 
@@ -101,8 +129,17 @@ private:
     bool boarding = false;
     bool carriedLastFrame = false;
     bool waitingLastFrame = false;
-    bool crateCameAlong = false;    // the crate rode the disc to the stop it waits at
-    glm::vec3 crateLastFrame{0.0f}; // where the crate stood when the last frame began
+    bool crateCameAlong = false; // the crate rode the disc to the stop it waits at
+    // Where the crate stood when the disc's last update ended, and which crate it was: the start
+    // of the way it has made since.
+    glm::vec3 crateAfterLastUpdate{0.0f};
+    const Player* lastCrate = nullptr;
+    float fill[kEnds] = {0.0f, 0.0f};
+    // The ring on each waiting place that fills as the disc comes: a band of segments laid after
+    // the marks in the marks' buffers, drawn as far as it is filled in a colour of its own.
+    size_t markIndexCount = 0;
+    size_t ringFirstIndex[kEnds] = {0, 0};
+    GLuint ringTexture = 0;
     GLuint markVertexArray = 0;
     GLuint markElementBuffer = 0;
     GLuint markVertexBuffer = 0;

@@ -1,5 +1,6 @@
 #include "app/GameFlow.hpp"
 #include "app/Camera.hpp"
+#include "app/EyeSweep.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
 #include "app/Window.hpp"
@@ -255,16 +256,15 @@ TEST_F(GameFlowTest, InCheatModeTheEyesIgnoreThePlayerAndTheConeFlagKeepsItsValu
     EXPECT_EQ(sirens(), 0);
 }
 
-// The eye moved away after its last test had found the player hiding in its cone: the cone
-// flag keeps that finding, so the first step after hiding catches the player although no eye
-// sees it now. That game ends like a detection, with that eye's red cone and the alarm.
+// The crate hid in a cone and steps out of hiding while the cone still holds it: the step gives
+// it away before any eye's test of that frame. That game ends like a detection, with that eye's
+// red cone and the alarm.
 TEST_F(GameFlowTest, APlayerCaughtWithoutAnEyesTestLosesAndTheGameRestarts) {
     Eye* eye = hangEyeAbove(playerPosition());
     mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
     stepFrame();
     ASSERT_TRUE(game.player->inCone);
     ASSERT_FALSE(game.detected);
-    eye->translate(glm::vec3(100.0f, 0.0f, 0.0f), 1.0f);
     mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
 
     press(GLFW_KEY_W);
@@ -292,6 +292,57 @@ TEST_F(GameFlowTest, APlayerCaughtWithoutAnEyesTestLosesAndTheGameRestarts) {
     EXPECT_GT(glm::distance(playerPosition(), start), 0.1f) << "the new player walks";
 }
 
+// The eyes turn after their test, and the picture shows the cones where they point then. A
+// crate that hid from a sweeping cone comes out and walks in the first frame whose picture shows
+// the cone gone from it: that frame's cones do not hold it, so the step is no catch, at any
+// frame rate.
+TEST_F(GameFlowTest, MovingInTheFirstFrameAfterTheConeHasLeftIsNoCatch) {
+    // A second of the clock in which the eyes turn at a steady 90 degrees a second.
+    double second = 2.0;
+    while (sweepChoiceAt(second) != SweepChoice::TurnLeft &&
+           sweepChoiceAt(second) != SweepChoice::TurnRight) {
+        second += 1.0;
+    }
+    for (const double fps : {5.0, 30.0, 60.0}) {
+        SCOPED_TRACE(std::to_string(fps) + " fps");
+        restartGame();
+        for (Eye* eye : game.eyes) {
+            delete eye;
+        }
+        game.eyes.clear();
+        game.player->setRotation(glm::vec3(0.0f));
+        // An eye ten units up and 8.4 units off, tilted 50 degrees down: its cone's axis meets
+        // the ground at the crate, and its turn about the vertical sweeps the cone off it.
+        const glm::vec3 crate = playerPosition();
+        game.eyes.push_back(new Eye(crate + glm::vec3(0.0f, 10.0f, -8.391f), glm::vec3(50.0f, 0.0f, 0.0f),
+                                    glm::vec3(0.4f), glm::vec3(0.0f), kWhite, kWhite, 1.0f, 0.001f, 0.001f,
+                                    20.0f, 22.0f));
+        const double frame = 1.0 / fps;
+        setClock(second - frame);
+        mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
+        driver->stepHeadless(1, frame);
+        ASSERT_TRUE(game.player->inCone);
+        // Hidden until the cone, as the frame leaves it to be drawn, no longer holds the crate.
+        int frames = 0;
+        while (isInCone(game.eyes[0]->getPosition(), game.eyes[0]->getLight(), playerPosition())) {
+            driver->stepHeadless(1, frame);
+            ASSERT_LT(++frames, 100);
+        }
+        EXPECT_TRUE(game.player->inCone) << "the eye's test of that frame came before the turn";
+        mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
+        // A step away from where the cone sweeps to (a turn to the left swings it towards +x,
+        // and D steps the crate that faces +z towards -x).
+        const int away = sweepChoiceAt(second) == SweepChoice::TurnLeft ? GLFW_KEY_D : GLFW_KEY_A;
+        const glm::vec3 before = playerPosition();
+        press(away);
+        driver->stepHeadless(1, frame);
+        release(away);
+        EXPECT_FALSE(game.player->caught);
+        EXPECT_FALSE(game.detected);
+        EXPECT_GT(glm::distance(playerPosition(), before), 0.1f) << "walked";
+    }
+}
+
 // However the crate gives itself away to an eye, that eye's cone turns red and stays red until
 // the next game, and the alarm sounds once.
 TEST_F(GameFlowTest, EveryLossToAnEyeShowsTheRedConeAndSoundsTheAlarmOnce) {
@@ -300,25 +351,24 @@ TEST_F(GameFlowTest, EveryLossToAnEyeShowsTheRedConeAndSoundsTheAlarmOnce) {
         std::function<void(Eye&)> loseTo;
     };
     const auto window = [] { return game.window->handle; };
-    // Hidden in the cone at a test; then the cone moves on and the crate comes out.
-    const auto hideWhileTheConeMovesOn = [&](Eye& eye) {
+    // Hidden in the cone at a test; then the crate comes out under it.
+    const auto hideAndComeOut = [&](Eye&) {
         mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
         stepFrame();
-        eye.translate(glm::vec3(100.0f, 0.0f, 0.0f), 1.0f);
         mouseButtonCallback(window(), GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
     };
     const Case cases[] = {
         {"standing in the cone", [this](Eye&) { stepFrame(); }},
-        {"walking out of hiding after the cone moved on",
+        {"walking out of hiding under the cone",
          [&](Eye& eye) {
-             hideWhileTheConeMovesOn(eye);
+             hideAndComeOut(eye);
              press(GLFW_KEY_W);
              stepFrame();
              release(GLFW_KEY_W);
          }},
-        {"turning out of hiding after the cone moved on",
+        {"turning out of hiding under the cone",
          [&](Eye& eye) {
-             hideWhileTheConeMovesOn(eye);
+             hideAndComeOut(eye);
              driver->moveCursor(400.0, 300.0);
              driver->moveCursor(450.0, 300.0);
              stepFrame();

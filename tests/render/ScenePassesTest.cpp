@@ -6,6 +6,7 @@
 #include "render/Model.hpp"
 #include "render/Terrain.hpp"
 #include "world/Entity.hpp"
+#include "world/MovingPlatform.hpp"
 #include "world/Player.hpp"
 
 #include "tests/support/GameFixture.hpp"
@@ -13,6 +14,8 @@
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -93,7 +96,16 @@ TEST_F(ScenePassesTest, WireFrameSubmitsTheSameTriangleCount) {
     expected += static_cast<unsigned int>(game.eyes.size()) * game.modelEyeball->triangleCount();
     expected += 3 * 30; // the platforms' discs
     expected += 3 * 30; // the waiting places' marks at the lift shore and the two ferry landings
-    expected += 12;     // the sky's cube
+    // The rings on the marks, filled as far as their discs have come back.
+    for (const MovingPlatform* disc : {game.platformFerry, game.platformLift}) {
+        for (int end = 0; end < MovingPlatform::kEnds; ++end) {
+            if (disc->hasWaitingPlace(end)) {
+                expected += 2 * static_cast<unsigned int>(
+                                    std::floor(disc->ringFill(end) * MovingPlatform::kRingSegments));
+            }
+        }
+    }
+    expected += 12; // the sky's cube
     EXPECT_EQ(filled, expected);
 }
 

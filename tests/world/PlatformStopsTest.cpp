@@ -1,7 +1,9 @@
 // The discs' stops at the shore, played through the keys: the crate walks from the beach onto
-// the lift and the ferry, rides and walks off again; and the slide keeps meeting the lift after
-// hours of frames.
+// the lift and the ferry at any frame rate, rides and walks off again, waits on the marked
+// places and is told when its disc comes; and the slide keeps meeting the lift after hours of
+// frames.
 #include "app/GameState.hpp"
+#include "app/Overlays.hpp"
 #include "render/Terrain.hpp"
 #include "world/Eye.hpp"
 #include "world/IslandPlaces.hpp"
@@ -301,11 +303,14 @@ protected:
         }
     }
 
+    // The crate put down there; the discs see it there without a moment passing, so that its
+    // next step starts there.
     void standStill(glm::vec3 at, float headingDegrees) {
         player().setPosition(glm::vec3(at.x, game.terrain->heightAt(at.x, at.z), at.z));
         player().setRotation(glm::vec3(0.0f, headingDegrees, 0.0f));
         player().airborne = false;
         player().verticalSpeed = 0.0f;
+        runDiscs(0.0f);
     }
 
     // Whether the crate rides the disc: on its surface, wholly on it, once the disc has waited at
@@ -435,5 +440,179 @@ TEST_F(WaitingPlacesTest, FromTheLiftTheCrateStepsAcrossToTheSlideForMoreThanASe
         }
         std::printf("%.0f fps: the step across works for %.1f s at a meeting\n", fps, longest);
         EXPECT_GE(longest, 1.0) << fps << " fps";
+    }
+}
+
+namespace {
+
+// Whether some corner of the crate reaches over the disc's rim.
+bool overTheRim(Player& crate, const MovingPlatform& disc) {
+    for (const glm::vec4& corner : crate.footprint()) {
+        if (horizontalDistance(glm::vec3(corner), disc.getPosition()) < disc.getRadius()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// Walking straight onto a disc that waits at its stop boards it from every start distance up
+// the shore, at any frame rate: the step that takes the crate's footprint over the rim counts
+// wherever in the step it happens.
+TEST_F(WaitingPlacesTest, WalkingOntoAWaitingDiscBoardsAtEveryFrameRate) {
+    for (const WaitingStop& at : waitingStops()) {
+        const glm::vec2 landward = glm::normalize(glm::vec2(at.place.x - at.stop.x, at.place.z - at.stop.z));
+        const float facing = std::atan2(-landward.x, -landward.y) * 57.29578f;
+        for (const double fps : {5.0, 10.0, 30.0, 60.0}) {
+            const double frame = 1.0 / fps;
+            const float step = Player::walkingSpeed * static_cast<float>(frame);
+            int boarded = 0;
+            for (int i = 0; i < 24; ++i) {
+                const float distance = 5.0f + 0.2f * static_cast<float>(i);
+                SCOPED_TRACE(std::string(at.name) + " at " + std::to_string(static_cast<int>(fps)) +
+                             " fps from " + std::to_string(distance));
+                untilArriving(at);
+                ASSERT_TRUE(stepUntil([&] { return at.disc->isWaiting(); }, 10.0, frame));
+                standStill(at.stop + glm::vec3(landward.x, 0.0f, landward.y) * distance, facing);
+                driver->press(GLFW_KEY_W);
+                stepUntil(
+                    [&] {
+                        return horizontalDistance(player().getPosition(), at.disc->getPosition()) <=
+                               std::fmax(1.0f, 0.5f * step + 0.05f);
+                    },
+                    2.0, frame);
+                driver->release(GLFW_KEY_W);
+                driver->stepHeadless(2, frame);
+                const glm::vec3 p = player().getPosition();
+                const bool onTheDisc = at.disc->isCarrying() && overTheRim(player(), *at.disc) &&
+                                       std::fabs(p.y - at.disc->getPosition().y) < 1e-3f;
+                EXPECT_TRUE(onTheDisc) << "the crate at " << p.x << ", " << p.y << ", " << p.z;
+                boarded += onTheDisc ? 1 : 0;
+            }
+            std::printf("%s, %.0f fps: %d of 24 start distances boarded\n", at.name, fps, boarded);
+        }
+    }
+}
+
+// A crate that stands on the waiting place is taken aboard; walking away meanwhile, whether at
+// once or after the disc has led it in a while, cancels that. In every frame the crate stands
+// over the disc or on the ground (or falls to it): it is never carried beside the disc, up the
+// lift or round the ferry. It ends on the shore and the disc leaves without it.
+TEST_F(WaitingPlacesTest, WalkingAwayFromADiscThatTakesTheCrateAboardLeavesItOnTheGround) {
+    const std::vector<WaitingStop> stops = waitingStops();
+    for (const WaitingStop& at : {stops[0], stops[1]}) {
+        const glm::vec2 landward = glm::normalize(glm::vec2(at.place.x - at.stop.x, at.place.z - at.stop.z));
+        const float awayFromTheDisc = std::atan2(landward.x, landward.y) * 57.29578f;
+        for (const double fps : {5.0, 30.0}) {
+            const double frame = 1.0 / fps;
+            for (const double ledFor : {0.0, 0.1, 0.3}) {
+                SCOPED_TRACE(std::string(at.name) + " at " + std::to_string(static_cast<int>(fps)) +
+                             " fps, led in for " + std::to_string(ledFor) + " s");
+                untilArriving(at);
+                ASSERT_TRUE(stepUntil([&] { return at.disc->isWaiting(); }, 10.0, frame));
+                standStill(glm::vec3(at.place.x, 0.0f, at.place.z), awayFromTheDisc);
+                ASSERT_TRUE(stepUntil([&] { return at.disc->isBoarding(); }, 1.0, frame));
+                driver->stepHeadless(static_cast<int>(std::lround(ledFor / frame)), frame);
+                driver->press(GLFW_KEY_W);
+                for (double t = 0.0; t < 6.0; t += frame) {
+                    driver->stepHeadless(1, frame);
+                    const glm::vec3 p = player().getPosition();
+                    const float ground = game.terrain->heightAt(p.x, p.z);
+                    ASSERT_TRUE(overTheRim(player(), *at.disc) || player().airborne || p.y <= ground + 1e-3f)
+                        << t << " s after walking away: the crate at " << p.x << ", " << p.y << ", " << p.z
+                        << " beside the disc at " << at.disc->getPosition().x << ", "
+                        << at.disc->getPosition().y << ", " << at.disc->getPosition().z;
+                }
+                driver->release(GLFW_KEY_W);
+                driver->stepHeadless(2, frame);
+                const glm::vec3 p = player().getPosition();
+                EXPECT_GT(horizontalDistance(p, at.stop), 20.0f) << "walked away up the shore";
+                EXPECT_NEAR(p.y, game.terrain->heightAt(p.x, p.z), 1e-3f);
+                EXPECT_FALSE(at.disc->isCarrying());
+                EXPECT_FALSE(player().hasDrowned());
+            }
+        }
+    }
+}
+
+// A crate that rode a disc to its stop, stepped off, left the mark and came back onto it while
+// the disc still waits is taken aboard again.
+TEST_F(WaitingPlacesTest, ACrateThatRodeInAndCameBackOntoTheMarkIsTakenAboardAgain) {
+    const std::vector<WaitingStop> stops = waitingStops();
+    for (const WaitingStop& at : {stops[0], stops[1]}) {
+        SCOPED_TRACE(at.name);
+        const glm::vec2 landward = glm::normalize(glm::vec2(at.place.x - at.stop.x, at.place.z - at.stop.z));
+        untilArriving(at);
+        player().setPosition(at.disc->getPosition() + glm::vec3(0.0f, 0.5f, 0.0f));
+        player().airborne = false;
+        player().verticalSpeed = 0.0f;
+        ASSERT_TRUE(stepUntil([&] { return at.disc->isWaiting(); }, 10.0));
+        ASSERT_TRUE(at.disc->isCarrying()) << "rode in";
+        face(std::atan2(landward.x, landward.y) * 57.29578f);
+        walkTo(at.stop, kWaitingPlaceDistance + kWaitingPlaceRadius + 0.5f, GLFW_KEY_W, false);
+        walkTo(at.stop, kWaitingPlaceDistance, GLFW_KEY_S, true);
+        ASSERT_TRUE(at.disc->isWaiting());
+        EXPECT_TRUE(stepUntil([&] { return at.disc->isBoarding(); }, 0.2)) << "taken aboard again";
+        EXPECT_TRUE(ridesAway(at, kFrame));
+    }
+}
+
+// While the crate stands on a waiting place, the screen says in whole seconds when the disc
+// comes ("Ferry: 42 s") and the ring on the mark fills: the number counts down to the disc's
+// real arrival, which it never misses by a second, and the ring is full when the disc waits.
+TEST_F(WaitingPlacesTest, TheWaitDisplayCountsDownToTheDiscsRealArrival) {
+    const double frame = 0.25;
+    const auto shown = [](const std::string& name) {
+        for (const HudLine& line : overlayLines(game.screenWidth, game.screenHeight)) {
+            if (line.text.rfind(name + ": ", 0) == 0) {
+                return line.text.substr(name.size() + 2);
+            }
+        }
+        return std::string();
+    };
+    for (const WaitingStop& at : waitingStops()) {
+        const std::string name = at.disc == game.platformLift ? "Lift" : "Ferry";
+        const int end = at.disc->waitingPlaceUnder(glm::vec3(at.place.x, 0.0f, at.place.z));
+        ASSERT_GE(end, 0) << at.name;
+        for (const double later : {0.0, 7.3, 61.9}) {
+            SCOPED_TRACE(std::string(at.name) + ", " + std::to_string(later) + " s later");
+            // From the moment the disc leaves the stop, and later.
+            untilArriving(at);
+            ASSERT_TRUE(stepUntil([&] { return at.disc->isWaiting(); }, 10.0, frame));
+            ASSERT_TRUE(stepUntil([&] { return !at.disc->isWaiting(); }, 10.0, frame));
+            runDiscs(static_cast<float>(later));
+            standStill(glm::vec3(at.place.x, 0.0f, at.place.z), 0.0f);
+            EXPECT_EQ(shown("Ferry" == name ? "Lift" : "Ferry"), "") << "only the disc of this place";
+            const std::string first = shown(name);
+            int number = 0;
+            ASSERT_EQ(std::sscanf(first.c_str(), "%d s", &number), 1) << "\"" << first << "\"";
+            double waited = 0.0;
+            float fill = at.disc->ringFill(end);
+            int counted = number;
+            const auto arrived = [&] {
+                return at.disc->isWaiting() && glm::distance(at.disc->getPosition(), at.stop) < 0.01f;
+            };
+            while (!arrived() && waited < 400.0) {
+                driver->stepHeadless(1, frame);
+                waited += frame;
+                EXPECT_GE(at.disc->ringFill(end), fill) << "the ring fills as the disc comes";
+                fill = at.disc->ringFill(end);
+                int now = 0;
+                if (!arrived() && std::sscanf(shown(name).c_str(), "%d s", &now) == 1) {
+                    EXPECT_LE(now, counted) << "counted down";
+                    counted = now;
+                }
+            }
+            ASSERT_TRUE(arrived());
+            // The disc came within the last frame: `waited` is at most a frame after it.
+            EXPECT_GT(waited, number - 1.0) << "shown " << first;
+            EXPECT_LE(waited - frame, number) << "shown " << first;
+            EXPECT_EQ(at.disc->ringFill(end), 1.0f);
+            // The disc may have led the crate off the mark already; back on it, it is told so.
+            standStill(glm::vec3(at.place.x, 0.0f, at.place.z), 0.0f);
+            driver->stepHeadless(1, 0.01);
+            EXPECT_EQ(shown(name), "here");
+        }
     }
 }

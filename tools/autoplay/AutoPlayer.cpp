@@ -131,7 +131,7 @@ AutoPlayer::AutoPlayer(GameDriver& driver, double frameSeconds, bool drawFrames,
     : driver(driver), frameSeconds(frameSeconds), drawFrames(drawFrames), senses(senses), controls(controls) {
 }
 
-bool AutoPlayer::insideCones(const ConesAt& cones, glm::vec3 point, float marginDegrees, int* eye) {
+bool AutoPlayer::insideCones(const Picture& cones, glm::vec3 point, float marginDegrees, int* eye) {
     for (size_t i = 0; i < cones.axes.size() && i < game.eyes.size(); ++i) {
         if (insideCone(*game.eyes[i], cones.axes[i], point, marginDegrees)) {
             if (eye) {
@@ -143,28 +143,29 @@ bool AutoPlayer::insideCones(const ConesAt& cones, glm::vec3 point, float margin
     return false;
 }
 
-// The eyes' apexes never move; what the player remembers of a moment is where each points.
-void AutoPlayer::rememberCones() {
-    ConesAt now{driver.getClock(), {}};
+// The eyes' apexes never move; what the player remembers of a moment is where each points and
+// where the crate stands.
+void AutoPlayer::rememberPicture() {
+    Picture now{driver.getClock(), {}, game.player->getPosition()};
     for (const Eye* eye : game.eyes) {
         now.axes.push_back(glm::normalize(eye->getLight().direction));
     }
-    conesSeen.push_back(std::move(now));
-    // Older views than the one the player sees a frame ago are of no more use.
+    picturesSeen.push_back(std::move(now));
+    // Older pictures than the one the player sees a frame ago are of no more use.
     const double oldestSeen = driver.getClock() - senses.reactionSeconds - 2.0 * frameSeconds;
-    while (conesSeen.size() > 2 && conesSeen[1].clock <= oldestSeen) {
-        conesSeen.pop_front();
+    while (picturesSeen.size() > 2 && picturesSeen[1].clock <= oldestSeen) {
+        picturesSeen.pop_front();
     }
 }
 
-const AutoPlayer::ConesAt& AutoPlayer::conesSeenAt(double clock) const {
+const AutoPlayer::Picture& AutoPlayer::pictureSeenAt(double clock) const {
     const double seen = clock - senses.reactionSeconds + 1e-9;
-    for (auto view = conesSeen.rbegin(); view != conesSeen.rend(); ++view) {
+    for (auto view = picturesSeen.rbegin(); view != picturesSeen.rend(); ++view) {
         if (view->clock <= seen) {
             return *view;
         }
     }
-    return conesSeen.front(); // before the run began the player saw the eyes as at its start
+    return picturesSeen.front(); // before the run began the player saw the island as at its start
 }
 
 float AutoPlayer::stepLength() const {
@@ -370,21 +371,18 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
     note("starts at program time " + std::to_string(startClock) + " s, " +
          std::to_string(1.0 / frameSeconds) + " frames per second");
     int coins = game.coinsCollected;
-    bool lookedAtLastFrame = false;
     const float walkMargin = senses.marginDegrees;
     const float unhideMargin = senses.marginDegrees + kUnhideExtraMargin;
-    conesSeen.clear();
+    picturesSeen.clear();
     if (controls == PlayerControls::Gamepad && !game.gamepad.connected[kPad]) {
         driver.connectGamepad(kPad);
     }
     while (driver.getClock() - startClock < timeLimit) {
-        Player& player = *game.player;
-        const glm::vec3 p = player.getPosition();
-        // The cones as this frame's eye test will see them (the eyes turn only after it), and as
-        // the player sees them, a reaction time late.
-        rememberCones();
-        const double frameClock = driver.getClock();
-        const ConesAt& seen = conesSeenAt(frameClock);
+        // The island as the frame's moves are judged (the eyes turn only after the eye test), and
+        // as the player sees it, a reaction time late: the cones and the crate of that moment.
+        rememberPicture();
+        const Picture& seen = pictureSeenAt(driver.getClock());
+        const glm::vec3 p = seen.crate;
         Intent intent = plan();
         int eye = -1;
         auto stepAhead = [&](const Intent& towards) {
@@ -400,16 +398,13 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
                 note("comes out of hiding " + place(p));
             }
             intent = {};
-        } else if (lookedAtLastFrame || insideCones(seen, p, walkMargin, &eye)) {
-            // The last look found the crate in a cone while it hid: it must neither walk nor
-            // turn now. Or a cone is on it now: it hides unless its step leaves the cone.
-            if (lookedAtLastFrame || !intent.walk || insideCones(seen, stepAhead(intent), walkMargin)) {
-                if (insideCones(seen, p, walkMargin, &eye)) {
-                    stopWalking();
-                    hide(true);
-                    ++result.hides;
-                    note("hides from eye " + std::to_string(eye + 1) + " " + place(p));
-                }
+        } else if (insideCones(seen, p, walkMargin, &eye)) {
+            // A cone is on the crate in the picture: it hides unless its step leaves the cone.
+            if (!intent.walk || insideCones(seen, stepAhead(intent), walkMargin)) {
+                stopWalking();
+                hide(true);
+                ++result.hides;
+                note("hides from eye " + std::to_string(eye + 1) + " " + place(p));
                 intent = {};
             }
         } else if (intent.walk && insideCones(seen, stepAhead(intent), walkMargin)) {
@@ -440,10 +435,6 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
             pictureDue.clear();
         }
         ++result.frames;
-        // Whether this frame's eye test found the crate in a cone (hiding or not), as far as
-        // the player can tell: then it must neither walk nor turn in the next frame.
-        lookedAtLastFrame =
-            game.player && insideCones(conesSeenAt(frameClock), game.player->getPosition(), 0.0f);
         if (onFrame) {
             onFrame();
         }

@@ -32,9 +32,11 @@ struct PlayResult {
     std::vector<Coin> coins;
 };
 
-// How the scripted player perceives the eyes: it sees each cone where it pointed reactionSeconds
-// ago (a person's reaction time; 0 sees it as it is) and keeps marginDegrees of room around
-// every cone before it walks into it, and two degrees more before it comes out of hiding.
+// How the scripted player perceives the eyes: it sees the island as it was reactionSeconds ago
+// (a person's reaction time; 0 sees it as it is), a whole picture of that moment: each cone
+// where it pointed then and the crate where it stood then. It keeps marginDegrees of room
+// around every cone before it walks into it, and two degrees more before it comes out of
+// hiding.
 struct PlayerSenses {
     double reactionSeconds = 0.0;
     float marginDegrees = 2.0f;
@@ -45,9 +47,9 @@ struct PlayerSenses {
 enum class PlayerControls { KeyboardAndMouse, Gamepad };
 
 // A scripted player. It plays the running game through its controls, the way a person at the
-// keyboard or with a pad does, and decides each frame from what a
-// player can see: the island's places and ground, the crate, the discs where they are now and
-// the eyes' cones where they point now. It never writes the game's state and never turns on
+// keyboard or with a pad does, and decides each frame from what a player can see: the island's
+// places and ground, the discs where they are now, and the crate and the eyes' cones as the
+// senses show them (a reaction time late). It never writes the game's state and never turns on
 // cheat mode. The route: the eastern coins, the ferry across the bay, the western coins, the
 // lift to coin 8, the slide past coins 10 and 9, and the boat.
 class AutoPlayer {
@@ -67,10 +69,12 @@ public:
     std::function<void(const std::string& moment)> onPicture;
 
 private:
-    // The eyes' cones at one moment, as they point then (their apexes never move).
-    struct ConesAt {
+    // The picture of one moment: the eyes' cones as they point then (their apexes never move)
+    // and the crate where it stands then.
+    struct Picture {
         double clock;
         std::vector<glm::vec3> axes;
+        glm::vec3 crate;
     };
 
     struct Intent {
@@ -91,20 +95,19 @@ private:
     void hide(bool hidden);
     void stopWalking();
     float stepLength() const;
-    void rememberCones();
-    // The cones as the player sees them at the clock time: where they pointed reactionSeconds
-    // before it.
-    const ConesAt& conesSeenAt(double clock) const;
-    // Whether the point is inside some cone of the view widened by the margin (degrees); eye
+    void rememberPicture();
+    // The picture the player sees at the clock time: the one of reactionSeconds before it.
+    const Picture& pictureSeenAt(double clock) const;
+    // Whether the point is inside some cone of the picture widened by the margin (degrees); eye
     // gets the first such eye (0-based).
-    static bool insideCones(const ConesAt& cones, glm::vec3 point, float marginDegrees, int* eye = nullptr);
+    static bool insideCones(const Picture& cones, glm::vec3 point, float marginDegrees, int* eye = nullptr);
 
     GameDriver& driver;
     double frameSeconds;
     bool drawFrames;
     PlayerSenses senses;
     PlayerControls controls;
-    std::deque<ConesAt> conesSeen; // the last reactionSeconds and a little more
+    std::deque<Picture> picturesSeen; // the last reactionSeconds and a little more
     PlayResult result;
     double startClock = 0.0;
     int leg = 0;

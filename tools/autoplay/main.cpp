@@ -10,12 +10,13 @@
 // the program run that long (the crate idle at the start) before the scripted player begins;
 // --fps sets the frames per second of game time; --log writes the run's log; --map draws the
 // route on the island map; --pictures saves a few drawn frames of the run (start, a hide, the
-// lift, the slide, the win) as PNG files. --reaction makes the player see the eyes' cones that
-// late, as a person does, and --margin sets the room it keeps around them (2 degrees unless
-// told otherwise); --difficulty is the game's own option; --gamepad plays with a pad's sticks
-// and buttons instead of the keys and the mouse. The run is the same on every machine:
-// the clock is the tool's from the first frame and only its own input reaches the game. Run it
-// from bin/, where the game's asset paths resolve. The exit status is 0 for a win.
+// lift, the slide, the win) as PNG files. --reaction makes the player see the island that late
+// (the cones and the crate as they were then), as a person does, and --margin sets the room it
+// keeps around the cones (2 degrees unless told otherwise); --difficulty is the game's own
+// option; --gamepad plays with a pad's sticks and buttons instead of the keys and the mouse. The
+// run is the same on every machine: the clock is the tool's from the first frame and only its
+// own input reaches the game. Run it from bin/, where the game's asset paths resolve. The exit
+// status is 0 for a win.
 
 #include "app/CommandLine.hpp"
 #include "app/GameState.hpp"
