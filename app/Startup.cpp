@@ -122,9 +122,11 @@ void spendFacesDrawn() {
         count(game.player->getLeftHand());
         count(game.player->getRightHand());
     }
+    std::vector<std::pair<std::string, std::uint64_t>> faces;
     for (const auto& [model, instances] : shown) {
-        spendStartupBudget(BudgetItem::FacesDrawn, model->path, model->triangleCount() * instances);
+        faces.emplace_back(model->path, std::uint64_t{model->triangleCount()} * instances);
     }
+    spendStartupBudget(BudgetItem::FacesDrawn, faces);
 }
 
 void createPlayerAndCoinsWithinBudget() {

@@ -78,10 +78,10 @@ std::vector<std::string> budgetRefusal(BudgetItem item,
     // Largest first; files that took the same keep the order they were read in.
     std::stable_sort(byFile.begin(), byFile.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
-    std::vector<std::string> lines = {"ERROR: The game's files take more than its start-up budget: " +
-                                      std::to_string(total) + " " + totalOf(item) +
-                                      ", more than the largest allowed, " + std::to_string(budgetOf(item)) +
-                                      " " + unitOf(item)};
+    std::vector<std::string> lines = {
+        "ERROR: The game's files take more than its start-up budget: " + std::to_string(total) + " " +
+        totalOf(item) + ", more than the largest allowed, " + std::to_string(budgetOf(item)) + " " +
+        unitOf(item)};
     for (const auto& [file, amount] : byFile) {
         lines.push_back(file + " " + std::to_string(amount) + " " + unitOf(item));
     }
@@ -89,12 +89,18 @@ std::vector<std::string> budgetRefusal(BudgetItem item,
 }
 
 void spendStartupBudget(BudgetItem item, const std::string& file, std::uint64_t amount) {
+    spendStartupBudget(item, {{file, amount}});
+}
+
+void spendStartupBudget(BudgetItem item, const std::vector<std::pair<std::string, std::uint64_t>>& files) {
     if (!spending.counting) {
         return;
     }
     const std::size_t index = indexOf(item);
-    spending.taken[index].emplace_back(file, amount);
-    spending.total[index] += amount;
+    for (const auto& [file, amount] : files) {
+        spending.taken[index].emplace_back(file, amount);
+        spending.total[index] += amount;
+    }
     if (spending.total[index] <= budgetOf(item)) {
         return;
     }

@@ -33,6 +33,8 @@ void endStartupBudget();
 // a start-up failure does: a line saying which budget, then one line per file that took it,
 // largest first, a wait for a key and status 1.
 void spendStartupBudget(BudgetItem item, const std::string& file, std::uint64_t amount);
+// Several files at once, all of them named if together they take more than the budget.
+void spendStartupBudget(BudgetItem item, const std::vector<std::pair<std::string, std::uint64_t>>& files);
 
 // What one more file may still take of the budget; the whole budget outside start-up.
 std::uint64_t startupBudgetLeft(BudgetItem item);

@@ -125,8 +125,9 @@ Window::Window(int& width, int& height, int fps, bool fullscreen, const std::str
     if (!buffersFitMemory(width, height)) {
         const long long needed = static_cast<long long>(width) * height * kWindowBytesPerPixel;
         glfwReason = "Invalid window size " + std::to_string(width) + "x" + std::to_string(height) +
-                     ": its buffers take " + std::to_string(needed) + " bytes, more than the largest allowed, " +
-                     std::to_string(kLargestWindowBytes) + " bytes";
+                     ": its buffers take " + std::to_string(needed) +
+                     " bytes, more than the largest allowed, " + std::to_string(kLargestWindowBytes) +
+                     " bytes";
         failStartup("ERROR: Could not open GLFWwindow!", true);
     }
     handle = glfwCreateWindow(width, height, title.c_str(), monitor, nullptr);

@@ -108,8 +108,8 @@ ImageFile::ImageFile(const std::string& path, Channels wanted, int largestSide) 
     const int required = wanted == Channels::RgbOrRgbaWithAlpha && hasAlpha ? 4 : 3;
     // Counted before it is decoded: an image past the start-up budget costs nothing.
     spendStartupBudget(BudgetItem::ImageBytes, path,
-                       static_cast<std::uint64_t>(declaredWidth) * static_cast<std::uint64_t>(declaredHeight) *
-                           static_cast<std::uint64_t>(required));
+                       static_cast<std::uint64_t>(declaredWidth) *
+                           static_cast<std::uint64_t>(declaredHeight) * static_cast<std::uint64_t>(required));
     int fileChannels = 0;
     ++decodeCount;
     pixels = stbi_load_from_memory(file.data(), bytes, &width, &height, &fileChannels, required);

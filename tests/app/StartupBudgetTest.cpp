@@ -35,7 +35,8 @@ TEST(StartupBudget, TheRefusalNamesTheFilesLargestFirst) {
         {"a file read twice, and a tie kept in reading order",
          BudgetItem::FacesDrawn,
          {{"../tree.obj", 5}, {"../box.obj", 7}, {"../tree.obj", 5}, {"../coin.obj", 7}},
-         {"ERROR: The game's files take more than its start-up budget: 24 faces drawn per frame, more than the "
+         {"ERROR: The game's files take more than its start-up budget: 24 faces drawn per frame, more than "
+          "the "
           "largest allowed, " +
               faces + " faces drawn per frame",
           "../tree.obj 10 faces drawn per frame", "../box.obj 7 faces drawn per frame",

@@ -93,7 +93,8 @@ void expectFarWithinTheBudget() {
     };
     for (const auto& [item, budget] : budgets) {
         const std::uint64_t spent = startupBudgetSpent(item);
-        std::cout << "start-up budget " << static_cast<int>(item) << ": " << spent << " of " << budget << std::endl;
+        std::cout << "start-up budget " << static_cast<int>(item) << ": " << spent << " of " << budget
+                  << std::endl;
         const bool decoded = item != BudgetItem::SoundBytes || game.soundSystem->hasDevice();
         EXPECT_EQ(spent > 0, decoded) << "item " << static_cast<int>(item) << " is counted";
         EXPECT_LT(spent * 4, budget) << "item " << static_cast<int>(item);

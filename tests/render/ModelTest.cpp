@@ -16,8 +16,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
