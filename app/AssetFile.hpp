@@ -22,6 +22,8 @@ constexpr std::uintmax_t kModelFileBytes = 32 * kMegabyte; // an OBJ or its mate
 constexpr std::uint64_t kModelFaces = 100'000;
 // Vertex statements of the file, and the corners of its faces: every corner becomes a vertex.
 constexpr std::uint64_t kModelVertices = 300'000;
+// Meshes of one model (the game's have a few): each is a draw call in every pass.
+constexpr std::uint64_t kModelMeshes = 1000;
 
 constexpr std::uintmax_t kFontFileBytes = 16 * kMegabyte;
 // A glyph's bitmap side in pixels; the 48-pixel glyphs of a normal font are under 64.

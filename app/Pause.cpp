@@ -157,10 +157,17 @@ void waitWhilePaused() {
     readGamepadWhilePaused();
 }
 
-void windowFocusCallback(GLFWwindow* /*window*/, int focused) {
-    if (!focused) {
+void focusChanged(bool focused, bool focusedNow) {
+    // A window opening under the pointer while the desktop's focus follows the pointer is told
+    // it lost the focus just before it is given it: by the time the loss is read, the window
+    // has the focus again, and the game goes on.
+    if (!focused && !focusedNow) {
         pauseGame();
     }
+}
+
+void windowFocusCallback(GLFWwindow* window, int focused) {
+    focusChanged(focused != 0, glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE);
 }
 
 void windowIconifyCallback(GLFWwindow* /*window*/, int iconified) {

@@ -35,6 +35,10 @@ void showPausedPicture();
 // an event comes (or until a timed text on it is due to go).
 void waitWhilePaused();
 
+// The desktop's focus changed: focused as the event says, focusedNow as the X server says when
+// the event is read. Only a loss that still holds pauses.
+void focusChanged(bool focused, bool focusedNow);
+
 // GLFW callbacks: the desktop's focus and minimising, and the window's need to be redrawn.
 void windowFocusCallback(GLFWwindow* window, int focused);
 void windowIconifyCallback(GLFWwindow* window, int iconified);

@@ -10,6 +10,7 @@
 #include "app/Pause.hpp"
 #include "app/QualityChoice.hpp"
 #include "app/SoundControls.hpp"
+#include "app/StartupBudget.hpp"
 #include "app/Window.hpp"
 #include "audio/SoundSystem.hpp"
 #include "render/Backdrop.hpp"
@@ -36,6 +37,8 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
@@ -94,6 +97,45 @@ void createText() {
     game.backdrop = new Backdrop(*game.shaderText);
 }
 
+// Every placed object draws its model's faces each frame: the model's file is charged its faces
+// times the objects that show it.
+void spendFacesDrawn() {
+    std::vector<std::pair<const Model*, std::uint64_t>> shown;
+    const auto count = [&shown](const Entity* entity) {
+        if (!entity || !entity->getModel()) {
+            return;
+        }
+        const Model* model = entity->getModel();
+        const auto same = std::find_if(shown.begin(), shown.end(),
+                                       [model](const auto& entry) { return entry.first == model; });
+        if (same == shown.end()) {
+            shown.emplace_back(model, 1);
+        } else {
+            ++same->second;
+        }
+    };
+    for (const std::vector<Entity*>* list : {&game.trees, &game.grass, &game.coins}) {
+        std::for_each(list->begin(), list->end(), count);
+    }
+    std::for_each(game.eyes.begin(), game.eyes.end(), count);
+    count(game.boat);
+    count(game.player);
+    if (game.player) {
+        count(game.player->getLeftHand());
+        count(game.player->getRightHand());
+    }
+    std::vector<std::pair<std::string, std::uint64_t>> faces;
+    for (const auto& [model, instances] : shown) {
+        faces.emplace_back(model->path, std::uint64_t{model->triangleCount()} * instances);
+    }
+    spendStartupBudget(BudgetItem::FacesDrawn, faces);
+}
+
+void createPlayerAndCoinsWithinBudget() {
+    createPlayerAndCoins();
+    spendFacesDrawn();
+}
+
 struct Step {
     StartupStep name;
     void (*run)();
@@ -109,7 +151,7 @@ constexpr Step kSteps[] = {
     {StartupStep::Lights, createLights},
     {StartupStep::Models, loadModels},
     {StartupStep::World, createWorld},
-    {StartupStep::Player, createPlayerAndCoins},
+    {StartupStep::Player, createPlayerAndCoinsWithinBudget},
     {StartupStep::Camera, initCamera},
     {StartupStep::Sky, createSkybox},
     {StartupStep::Sound, startSound},
@@ -158,12 +200,14 @@ void initialize() {
 }
 
 void initializeThrough(StartupStep last) {
+    beginStartupBudget();
     for (const Step& step : kSteps) {
         measureStartupStep(step.name, step.run);
         if (step.name == last) {
             break;
         }
     }
+    endStartupBudget();
     // Once everything it sizes is there, the quality level takes effect.
     if (last == StartupStep::GlState) {
         applyQuality(game.quality);

@@ -22,6 +22,16 @@ constexpr int kSmallestWindowWidth = 160;
 constexpr int kSmallestWindowHeight = 120;
 constexpr long long kLargestWindowPixels = ((1LL << 32) - (1LL << 24)) / 4;
 
+// What a window costs per pixel before the game draws a thing: two colour buffers and a depth
+// buffer, the image the software driver hands to the X server, the sea's reflection and
+// refraction targets (colour and depth each) and the scaled screen target (colour and depth).
+constexpr long long kWindowBytesPerPixel = 40;
+// The most the window's buffers may take: an 8K screen (7680 x 4320) takes 1.3 GB of it.
+constexpr long long kLargestWindowBytes = 2LL << 30;
+// Every driver for OpenGL 3.3 hardware draws this much in each direction; only a window larger
+// than this needs the driver asked.
+constexpr int kSurelyDrawnSide = 4096;
+
 // GLFW's own words on what went wrong; they follow our message on a start-up failure.
 std::string glfwReason;
 
@@ -30,11 +40,48 @@ bool sizeFitsWindowSystem(int width, int height) {
            static_cast<long long>(width) * height <= kLargestWindowPixels;
 }
 
+bool buffersFitMemory(int width, int height) {
+    return static_cast<long long>(width) * height * kWindowBytesPerPixel <= kLargestWindowBytes;
+}
+
+// The driver's largest viewport, from a small hidden context of the same kind, made and let go
+// before the real window is; {0, 0} when no such context can be made (the real window's
+// creation then says why).
+glm::ivec2 largestViewport() {
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    GLFWwindow* probe = glfwCreateWindow(16, 16, "", nullptr, nullptr);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_TRUE);
+    if (!probe) {
+        return {0, 0};
+    }
+    glm::ivec2 largest(0);
+    glfwMakeContextCurrent(probe);
+    // glGetIntegerv is a core GL 1.0 function, reachable before GLEW is set up.
+    GLint dims[2] = {};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+    largest = {dims[0], dims[1]};
+    glfwMakeContextCurrent(nullptr);
+    glfwDestroyWindow(probe);
+    glfwReason.clear(); // a failure here is the real window's to report
+    return largest;
+}
+
+[[noreturn]] void failStartup(const char* message, bool terminateGlfw);
+
+void refuseBeyondViewport(int width, int height, glm::ivec2 largest) {
+    if (largest.x > 0 && (width > largest.x || height > largest.y)) {
+        glfwReason = "Window size " + std::to_string(width) + "x" + std::to_string(height) +
+                     " is larger than OpenGL's largest viewport, " + std::to_string(largest.x) + "x" +
+                     std::to_string(largest.y);
+        failStartup("ERROR: Could not open GLFWwindow!", true);
+    }
+}
+
 void rememberGlfwError(int, const char* description) {
     glfwReason = description ? description : "";
 }
 
-[[noreturn]] void failStartup(const char* message, bool terminateGlfw) {
+void failStartup(const char* message, bool terminateGlfw) {
     if (terminateGlfw) {
         glfwTerminate();
     }
@@ -73,6 +120,20 @@ Window::Window(int& width, int& height, int fps, bool fullscreen, const std::str
         glfwReason = "Invalid window size " + std::to_string(width) + "x" + std::to_string(height);
         failStartup("ERROR: Could not open GLFWwindow!", true);
     }
+    // Refused before the window and its context take memory: a context the driver cannot draw
+    // all of, or buffers that cannot fit, would take gigabytes and then fail, or end the program
+    // inside the driver.
+    if (width > kSurelyDrawnSide || height > kSurelyDrawnSide) {
+        refuseBeyondViewport(width, height, largestViewport());
+    }
+    if (!buffersFitMemory(width, height)) {
+        const long long needed = static_cast<long long>(width) * height * kWindowBytesPerPixel;
+        glfwReason = "Invalid window size " + std::to_string(width) + "x" + std::to_string(height) +
+                     ": its buffers take " + std::to_string(needed) +
+                     " bytes, more than the largest allowed, " + std::to_string(kLargestWindowBytes) +
+                     " bytes";
+        failStartup("ERROR: Could not open GLFWwindow!", true);
+    }
     handle = glfwCreateWindow(width, height, title.c_str(), monitor, nullptr);
     if (!handle) {
         failStartup("ERROR: Could not open GLFWwindow!", true);
@@ -89,15 +150,10 @@ Window::Window(int& width, int& height, int fps, bool fullscreen, const std::str
     // GLEW's experimental loader leaves a harmless GL_INVALID_ENUM behind on core contexts.
     glGetError();
 
-    // The window system may give a window that OpenGL cannot draw all of.
-    GLint largestViewport[2] = {};
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
-    if (width > largestViewport[0] || height > largestViewport[1]) {
-        glfwReason = "Window size " + std::to_string(width) + "x" + std::to_string(height) +
-                     " is larger than OpenGL's largest viewport, " + std::to_string(largestViewport[0]) +
-                     "x" + std::to_string(largestViewport[1]);
-        failStartup("ERROR: Could not open GLFWwindow!", true);
-    }
+    // A driver that draws less than every GL 3.3 driver should is still caught here.
+    GLint viewport[2] = {};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    refuseBeyondViewport(width, height, {viewport[0], viewport[1]});
 
     glViewport(0, 0, width, height);
 }

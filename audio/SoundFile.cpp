@@ -1,6 +1,7 @@
 #include "audio/SoundFile.hpp"
 
 #include "app/AssetFile.hpp"
+#include "app/StartupBudget.hpp"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -26,6 +27,9 @@ struct MixerFormat {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
+    // The most a sound may decode to, in the mixer's frames: the bound on one sound, or what is
+    // left of the start-up budget when that is less.
+    std::uint64_t largestFrames = 0;
 
     int frameBytes() const { return SDL_AUDIO_BITSIZE(format) / 8 * channels; }
 };
@@ -75,7 +79,8 @@ public:
               const SampleBuffer& output)
         : inputFormat(format), inputFrameBytes(SDL_AUDIO_BITSIZE(format) / 8 * channels),
           inputFrequency(frequency), outputFrequency(mixer.frequency),
-          outputFrameBytes(static_cast<std::size_t>(mixer.frameBytes())), startBytes(output.size),
+          outputFrameBytes(static_cast<std::size_t>(mixer.frameBytes())), largestFrames(mixer.largestFrames),
+          startBytes(output.size),
           stream(SDL_NewAudioStream(format, static_cast<Uint8>(channels), frequency, mixer.format,
                                     static_cast<Uint8>(mixer.channels), mixer.frequency)) {}
     ~Converter() {
@@ -90,8 +95,6 @@ public:
         if (inputFrameBytes <= 0 || inputFrequency <= 0) {
             return Decoded::Failed;
         }
-        const std::uint64_t largestFrames = static_cast<std::uint64_t>(assetLimits::kSoundSeconds) *
-                                            static_cast<std::uint64_t>(outputFrequency);
         // A stream that changes its format goes on in a new converter: what came before counts.
         const std::uint64_t framesBefore = startBytes / outputFrameBytes;
         for (std::size_t at = 0; at < bytes; at += kBlockBytes) {
@@ -155,6 +158,7 @@ private:
     int inputFrequency;
     int outputFrequency;
     std::size_t outputFrameBytes;
+    std::uint64_t largestFrames;
     std::size_t startBytes; // what the output held before this converter's sound
     std::uint64_t inputBytes = 0;
     std::uint64_t inputFrames = 0;
@@ -279,22 +283,31 @@ Mix_Chunk* loadSound(const char* path) {
         return nullptr;
     }
     MixerFormat mixer;
-    if (!Mix_QuerySpec(&mixer.frequency, &mixer.format, &mixer.channels)) {
+    if (!Mix_QuerySpec(&mixer.frequency, &mixer.format, &mixer.channels) || mixer.frameBytes() <= 0) {
         return nullptr;
     }
+    const std::uint64_t frameBytes = static_cast<std::uint64_t>(mixer.frameBytes());
+    const std::uint64_t longestSound =
+        static_cast<std::uint64_t>(assetLimits::kSoundSeconds) * static_cast<std::uint64_t>(mixer.frequency);
+    const std::uint64_t budgetLeft = startupBudgetLeft(BudgetItem::SoundBytes) / frameBytes;
+    mixer.largestFrames = std::min(longestSound, budgetLeft);
     SampleBuffer samples;
     const Decoded decoded =
         isWave(file) ? decodeWave(file, mixer, samples) : decodeMpeg(file, mixer, samples);
+    if (decoded == Decoded::TooLong && budgetLeft < longestSound) {
+        // Stopped by the start-up budget, not by its own bound: the sound takes more than is left.
+        spendStartupBudget(BudgetItem::SoundBytes, path, (budgetLeft + 1) * frameBytes);
+    }
     if (decoded == Decoded::TooLong) {
         std::cout << path << " plays longer than the longest allowed, " << assetLimits::kSoundSeconds
                   << " seconds" << std::endl;
         return nullptr;
     }
-    const std::size_t wholeFrames =
-        samples.size - samples.size % static_cast<std::size_t>(mixer.frameBytes());
+    const std::size_t wholeFrames = samples.size - samples.size % static_cast<std::size_t>(frameBytes);
     if (decoded == Decoded::Failed || wholeFrames == 0) {
         return nullptr;
     }
+    spendStartupBudget(BudgetItem::SoundBytes, path, wholeFrames);
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples.bytes, static_cast<Uint32>(wholeFrames));
     if (chunk) {
         chunk->allocated = 1; // the mixer frees the samples with the chunk

@@ -1,6 +1,7 @@
 #include "render/ImageFile.hpp"
 
 #include "app/AssetFile.hpp"
+#include "app/StartupBudget.hpp"
 
 #include <stb/stb_image.h>
 #include <zlib.h>
@@ -9,6 +10,8 @@
 #include <cstring>
 
 namespace {
+
+long long decodeCount = 0;
 
 std::string sizeText(int width, int height) {
     return std::to_string(width) + " x " + std::to_string(height);
@@ -103,7 +106,12 @@ ImageFile::ImageFile(const std::string& path, Channels wanted, int largestSide) 
     }
     const bool hasAlpha = declaredChannels == 2 || declaredChannels == 4;
     const int required = wanted == Channels::RgbOrRgbaWithAlpha && hasAlpha ? 4 : 3;
+    // Counted before it is decoded: an image past the start-up budget costs nothing.
+    spendStartupBudget(BudgetItem::ImageBytes, path,
+                       static_cast<std::uint64_t>(declaredWidth) *
+                           static_cast<std::uint64_t>(declaredHeight) * static_cast<std::uint64_t>(required));
     int fileChannels = 0;
+    ++decodeCount;
     pixels = stbi_load_from_memory(file.data(), bytes, &width, &height, &fileChannels, required);
     if (!pixels) {
         problem = undecodable(path);
@@ -116,4 +124,8 @@ ImageFile::~ImageFile() {
     if (pixels) {
         stbi_image_free(pixels);
     }
+}
+
+long long imageDecodes() {
+    return decodeCount;
 }

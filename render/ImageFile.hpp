@@ -28,3 +28,6 @@ public:
 private:
     std::string problem;
 };
+
+// How many images this process has decoded (or tried to): what the texture cache saves shows here.
+long long imageDecodes();

@@ -2,6 +2,7 @@
 
 #include "render/GlState.hpp"
 #include "render/Shader.hpp"
+#include "render/TextureCache.hpp"
 
 #include <cstdio>
 #include <utility>
@@ -38,10 +39,7 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
 }
 
 void Mesh::release() {
-    for (const MeshTexture& texture : textures) {
-        glDeleteTextures(1, &texture.id);
-    }
-    textures.clear();
+    textures.clear(); // the last mesh to let go of a shared texture deletes it
     if (vertexArray != 0) {
         glDeleteVertexArrays(1, &vertexArray);
         glDeleteBuffers(1, &vertexBuffer);

@@ -4,19 +4,24 @@
 
 #include <GL/glew.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class Shader;
+class SharedTexture;
 
 struct MeshTexture {
     GLuint id = 0;
     std::string kind; // "texture_diffuse" or "texture_specular"
     std::string path; // the file name as the material stores it
+    // Keeps the texture for as long as the mesh has it; shared by every mesh that names the
+    // same file. Null for a texture the mesh is lent.
+    std::shared_ptr<const SharedTexture> shared = nullptr;
 };
 
-// One imported mesh in static GL buffers. It owns its vertex array, buffers and textures
-// (every mesh loads its own copy of each image), so it can be moved but not copied.
+// One imported mesh in static GL buffers. It owns its vertex array and buffers, so it can be
+// moved but not copied; its textures it shares with every mesh that names the same file.
 class Mesh {
 public:
     Mesh(std::vector<Vertex> vertices, std::vector<unsigned int> indices, std::vector<MeshTexture> textures);

@@ -1,9 +1,10 @@
 #include "render/Model.hpp"
 
+#include "app/AssetFile.hpp"
 #include "app/GameState.hpp"
 #include "render/GlState.hpp"
 #include "render/ImportFileSystem.hpp"
-#include "render/TextureLoading.hpp"
+#include "render/TextureCache.hpp"
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -42,7 +43,8 @@ std::vector<glm::vec3> averagedFaceNormals(const aiMesh* mesh) {
     return normals;
 }
 
-// Every texture of one kind that the material names, each loaded from the model's folder.
+// Every texture of one kind that the material names, from the model's folder; a file that
+// another mesh or model already uses is not read again.
 std::vector<MeshTexture> loadMaterialTextures(const aiMaterial* material, aiTextureType type,
                                               const std::string& kind, const std::string& directory) {
     std::vector<MeshTexture> textures;
@@ -52,7 +54,8 @@ std::vector<MeshTexture> loadMaterialTextures(const aiMaterial* material, aiText
         aiGetMaterialTexture(material, type, i, &path);
         MeshTexture texture;
         texture.path = path.C_Str();
-        texture.id = loadTextureFromFile(texture.path, directory);
+        texture.shared = sharedMaterialTexture(texture.path, directory);
+        texture.id = texture.shared->id;
         texture.kind = kind;
         textures.push_back(texture);
     }
@@ -85,6 +88,14 @@ void Model::load(const std::string& path) {
         if (refusals.empty()) {
             std::cout << path << " could not be imported" << std::endl;
         }
+        return;
+    }
+    // Every mesh is a draw of its own in every pass, and its vertex array and buffers.
+    if (scene->mNumMeshes > assetLimits::kModelMeshes) {
+        std::cout << "ERROR: Fehler beim Laden von ASSIMP Model : too many meshes\n"
+                  << beyondBound(path, "has " + std::to_string(scene->mNumMeshes) + " meshes",
+                                 std::to_string(assetLimits::kModelMeshes) + " meshes")
+                  << std::endl;
         return;
     }
     // A bare file name lies in the working directory, and so do its textures.

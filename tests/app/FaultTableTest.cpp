@@ -920,7 +920,38 @@ struct BoundCase {
     std::string name;
     std::vector<Damaged> damaged;
     Outcome expected;
+    std::vector<std::string> size = {"160", "120"};
 };
+
+// The box's OBJ as groups of one face each, all of its one textured material: every group is a
+// mesh of its own, naming the same two images.
+Damage crateOfGroups(int groups) {
+    return {"a crate OBJ of " + std::to_string(groups) + " one-face groups sharing one textured material",
+            [groups](const fs::path& path) {
+                std::string obj = "mtllib box.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n";
+                for (int group = 0; group < groups; ++group) {
+                    obj += "g part" + std::to_string(group) + "\nusemtl crate\nf 1/1 2/2 3/3\n";
+                }
+                writeBytes(path, obj);
+            }};
+}
+
+// Every image of the game's textures and models (not the height map, which has a bound of its
+// own) as one kind of picture.
+std::vector<Damaged> everyImage(const Damage& damage) {
+    std::vector<Damaged> images;
+    for (const char* folder : {"models", "textures"}) {
+        for (const fs::directory_entry& entry :
+             fs::recursive_directory_iterator(fs::path(UMBRA_RUNTIME_ROOT) / folder)) {
+            const std::string extension = entry.path().extension().string();
+            if ((extension == ".png" || extension == ".jpg") &&
+                entry.path().filename() != "heightmapNew.png") {
+                images.push_back({fs::relative(entry.path(), UMBRA_RUNTIME_ROOT).string(), damage});
+            }
+        }
+    }
+    return images;
+}
 
 std::vector<BoundCase> boundCases() {
     const Damage hugeJpeg = jpegClaiming(16384, 16384);
@@ -954,7 +985,54 @@ std::vector<BoundCase> boundCases() {
     const std::string tooManyPixels =
         "is 16384 x 16384 pixels, more than the largest allowed, 16777216 pixels";
     const std::string model = "ERROR: Fehler beim Laden von ASSIMP Model : .+";
+    const Damage bigPicture = {"a 75 KB PNG of 4096 x 4096", [](const fs::path& path) {
+                                   writePng(path, 4096, 4096, 2, zlibOfZeros(4096, 1 + 4096 * 3));
+                               }};
+    // Five of them fit the budget on decoded images; the sixth is refused before it is decoded.
+    std::vector<std::string> sixPictures = {
+        "ERROR: The game's files take more than its start-up budget: 301989888 bytes of decoded images, more "
+        "than the largest allowed, 268435456 bytes"};
+    sixPictures.insert(sixPictures.end(), 6, "\\.\\./(models|textures)/.+\\.(png|jpg) 50331648 bytes");
+    sixPictures.push_back(kWait);
+    const Damage bigTree = {"a tree of 99000 faces", [](const fs::path& path) {
+                                std::string faces = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+                                for (int i = 0; i < 99000; ++i) {
+                                    faces += "f 1 2 3\n";
+                                }
+                                writeBytes(path, faces);
+                            }};
+    // The island shows eleven trees; the other models' lines follow, smaller.
+    std::vector<std::string> elevenTrees = {"ERROR: The game's files take more than its start-up budget: "
+                                            "\\d+ faces drawn per frame, more than the "
+                                            "largest allowed, 1000000 faces drawn per frame",
+                                            readNamed(kObj, "1089000 faces drawn per frame")};
+    elevenTrees.insert(elevenTrees.end(), 6, "\\.\\./models/.+ \\d+ faces drawn per frame");
+    elevenTrees.push_back(kWait);
+    const std::string box = "models/box/box.obj";
     return {
+        {"the game's own assets", {}, kRunsQuietly},
+        {crateOfGroups(1000).name, {{box, crateOfGroups(1000)}}, kRunsQuietly},
+        {crateOfGroups(32000).name,
+         {{box, crateOfGroups(32000)}},
+         {0, {model, readNamed(box, "has 32000 meshes, more than the largest allowed, 1000 meshes")}, {}}},
+        {"every image " + bigPicture.name, everyImage(bigPicture), {1, sixPictures, {}}},
+        {bigTree.name, {{kObj, bigTree}}, {1, elevenTrees, {}}},
+        {"a window of 16384 x 16384",
+         {},
+         {1,
+          {kNoWindow,
+           "Invalid window size 16384x16384: its buffers take 10737418240 bytes, more than the largest "
+           "allowed, "
+           "2147483648 bytes",
+           kWait},
+          {}},
+         {"16384", "16384"}},
+        {"a window of 16385 x 16385",
+         {},
+         {1,
+          {kNoWindow, "Window size 16385x16385 is larger than OpenGL's largest viewport, \\d+x\\d+", kWait},
+          {}},
+         {"16385", "16385"}},
         {hugeJpeg.name, {{grass, hugeJpeg}}, textureRefused(grass, tooManyPixels)},
         {hugePng.name, {{crate, hugePng}}, textureRefused(crate, tooManyPixels)},
         {inflating.name,
@@ -986,6 +1064,7 @@ TEST(MemoryBound, OversizedFilesAreRefusedOrBoundedUnderALimitedAddressSpace) {
             one.damage.apply(copy.root() / one.file);
         }
         GameRun run;
+        run.size = bound.size;
         run.addressSpaceBytes = kSanitized ? 0 : kAddressSpace;
         const auto start = std::chrono::steady_clock::now();
         const ProcessResult result = runGame(copy.root(), run);

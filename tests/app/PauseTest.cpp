@@ -16,6 +16,7 @@
 
 #include "tests/support/GameFixture.hpp"
 #include "tests/support/StartedGame.hpp"
+#include "tests/support/XWindows.hpp"
 
 #include <GLFW/glfw3.h>
 #include <SDL2/SDL_mixer.h>
@@ -206,4 +207,32 @@ TEST(Pause, AnotherWindowTakingTheFocusPausesTheGame) {
     glfwFocusWindow(other);
     EXPECT_TRUE(waitFor([] { return game.paused; }));
     glfwDestroyWindow(other);
+}
+
+// A window opening under the pointer while the desktop's focus follows the pointer is told it
+// lost the focus just before it is given it. A loss that the X server no longer holds by the
+// time it is read does not pause; one that still holds does.
+TEST(Pause, AFocusLossTheServerNoLongerHoldsDoesNotPause) {
+    StartedGame started(StartupStep::Window);
+    GLFWwindow* window = game.window->handle;
+    followDesktopFocus(window, true);
+    XWindows x;
+    ASSERT_TRUE(x.connected());
+    struct Case {
+        const char* what;
+        XWindows::Window focus;
+        bool paused;
+    };
+    const Case cases[] = {
+        {"the window has the focus again", x11WindowOf(window), false},
+        {"the focus follows the pointer, outside any window", XWindows::kFocusFollowsPointer, true},
+        {"no window has the focus", XWindows::kNoFocus, true},
+    };
+    for (const Case& focus : cases) {
+        resumeGame();
+        x.setFocus(focus.focus);
+        windowFocusCallback(window, GLFW_FALSE);
+        EXPECT_EQ(game.paused, focus.paused) << focus.what;
+    }
+    resumeGame();
 }

@@ -1,6 +1,8 @@
 #include "app/Startup.hpp"
 
 #include "app/GameState.hpp"
+#include "app/StartupBudget.hpp"
+#include "audio/SoundSystem.hpp"
 #include "render/DirectionalLight.hpp"
 #include "render/PointLight.hpp"
 #include "render/SpotLight.hpp"
@@ -10,7 +12,10 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,6 +84,23 @@ void expectAllReleased(const std::string& what) {
     EXPECT_EQ(SpotLight::count + PointLight::count + DirectionalLight::count, 0) << what;
 }
 
+// The game's own assets take a small part of every start-up budget.
+void expectFarWithinTheBudget() {
+    const std::pair<BudgetItem, std::uint64_t> budgets[] = {
+        {BudgetItem::ImageBytes, startupBudget::kImageBytes},
+        {BudgetItem::FacesDrawn, startupBudget::kFacesDrawn},
+        {BudgetItem::SoundBytes, startupBudget::kSoundBytes},
+    };
+    for (const auto& [item, budget] : budgets) {
+        const std::uint64_t spent = startupBudgetSpent(item);
+        std::cout << "start-up budget " << static_cast<int>(item) << ": " << spent << " of " << budget
+                  << std::endl;
+        const bool decoded = item != BudgetItem::SoundBytes || game.soundSystem->hasDevice();
+        EXPECT_EQ(spent > 0, decoded) << "item " << static_cast<int>(item) << " is counted";
+        EXPECT_LT(spent * 4, budget) << "item " << static_cast<int>(item);
+    }
+}
+
 } // namespace
 
 // A start-up cut short at any step is torn down by shutdown like a whole one.
@@ -91,6 +113,9 @@ TEST(Startup, StopsAfterTheNamedStepAndShutdownReleasesWhatWasMade) {
             ASSERT_EQ(done.size(), static_cast<size_t>(kSteps));
             for (int step = 0; step < kSteps; ++step) {
                 EXPECT_EQ(done[step], step <= last) << what << ", step " << step;
+            }
+            if (last == kSteps - 1) {
+                expectFarWithinTheBudget();
             }
         }
         expectAllReleased(what);

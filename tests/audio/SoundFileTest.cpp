@@ -1,5 +1,7 @@
 #include "audio/SoundFile.hpp"
 
+#include "app/StartupBudget.hpp"
+
 #include "tests/support/TempDir.hpp"
 
 #include <SDL2/SDL.h>
@@ -7,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -120,4 +124,29 @@ TEST(SoundFile, SoundsLongerThanTheBoundAndFilesThatAreNoneAreRefusedAndNamed) {
     const Loaded missing = load(dir.file("missing.mp3"));
     EXPECT_EQ(missing.chunk, nullptr);
     EXPECT_EQ(missing.output, "") << "a missing sound stays silent";
+}
+
+// During start-up a sound may take only what is left of the budget on decoded sound: past it,
+// decoding stops and the game refuses to start, naming the sounds largest first.
+TEST(SoundFile, DuringStartUpASoundPastWhatIsLeftOfTheBudgetRefusesToStart) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    const std::string path = writeWave(dir, "second.wav", 44100, 44100); // 176 400 bytes decoded
+    const std::uint64_t earlier = startupBudget::kSoundBytes - 100000;
+    EXPECT_EXIT(
+        {
+            std::fclose(stdin);
+            dup2(STDERR_FILENO, STDOUT_FILENO); // the refusal's lines, where the check reads them
+            OpenMixer mixer;
+            beginStartupBudget();
+            spendStartupBudget(BudgetItem::SoundBytes, "../sounds/music.mp3", earlier);
+            loadSound(path.c_str());
+        },
+        ::testing::ExitedWithCode(1),
+        // The sounds largest first, the one cut short with what it would at least have taken.
+        "ERROR: The game's files take more than its start-up budget: " +
+            std::to_string(startupBudget::kSoundBytes + 4) +
+            " bytes of decoded sound, more than the largest allowed, " +
+            std::to_string(startupBudget::kSoundBytes) + " bytes.\\.\\./sounds/music\\.mp3 " +
+            std::to_string(earlier) + " bytes.[^ ]+/second\\.wav 100004 bytes.Press Enter");
 }

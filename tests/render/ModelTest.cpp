@@ -1,6 +1,8 @@
 #include "render/Model.hpp"
 
+#include "app/AssetFile.hpp"
 #include "app/GameState.hpp"
+#include "render/ImageFile.hpp"
 #include "render/Shader.hpp"
 #include "render/TextureLoading.hpp"
 
@@ -12,8 +14,10 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -276,21 +280,67 @@ TEST(Model, MissingNormalsAndTextureCoordinatesAndTheUpNormalsSwitch) {
     }
 }
 
-TEST(Model, TwoMeshesNamingOneImageGetTwoTextures) {
+// A model of many groups whose materials name the same images: each image is decoded and
+// uploaded once, for every mesh, material and model that names it, and goes with the last of them.
+TEST(Model, ATextureNamedByManyMeshesIsDecodedOnce) {
     GlContext context;
     TempDir dir;
     writePng(dir, "colour.png", 10, 20, 30);
-    dir.write("twins.mtl", kTwinMtl);
-    Model model(dir.write("twins.obj", kTwinObj).c_str(), false, true);
-    ASSERT_EQ(model.meshes.size(), 2u);
-    ASSERT_EQ(model.meshes[0].textures.size(), 1u);
-    ASSERT_EQ(model.meshes[1].textures.size(), 1u);
-    const GLuint first = model.meshes[0].textures[0].id;
-    const GLuint second = model.meshes[1].textures[0].id;
-    EXPECT_NE(first, second);
-    EXPECT_TRUE(glIsTexture(first));
-    EXPECT_TRUE(glIsTexture(second));
-    EXPECT_EQ(model.triangleCount(), 2u);
+    writePng(dir, "shine.png", 40, 50, 60);
+    dir.write("twins.mtl", std::string(kTwinMtl) + "map_Ks ./shine.png\nnewmtl third\nmap_Kd colour.png\n");
+    std::string obj = "mtllib twins.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    constexpr int kGroups = 60;
+    for (int group = 0; group < kGroups; ++group) {
+        const char* material[] = {"first", "second", "third"};
+        obj += "o part" + std::to_string(group) + "\nusemtl " + material[group % 3] + "\nf 1 2 3\n";
+    }
+    const std::string path = dir.write("many.obj", obj);
+
+    const long long before = imageDecodes();
+    auto model = std::make_unique<Model>(path.c_str(), false, true);
+    auto again = std::make_unique<Model>(path.c_str(), false, true);
+    EXPECT_EQ(imageDecodes() - before, 2) << "colour.png and shine.png, once each";
+    ASSERT_EQ(model->meshes.size(), static_cast<size_t>(kGroups));
+    const GLuint colour = model->meshes[0].textures.at(0).id;
+    const GLuint shine = model->meshes[1].textures.at(1).id;
+    EXPECT_NE(colour, shine);
+    for (const Model* each : {model.get(), again.get()}) {
+        for (const Mesh& mesh : each->meshes) {
+            ASSERT_FALSE(mesh.textures.empty());
+            EXPECT_EQ(mesh.textures[0].id, colour);
+            for (size_t i = 1; i < mesh.textures.size(); ++i) {
+                EXPECT_EQ(mesh.textures[i].id, shine);
+            }
+        }
+    }
+    EXPECT_EQ(model->triangleCount(), static_cast<unsigned int>(kGroups));
+
+    model.reset();
+    EXPECT_TRUE(glIsTexture(colour)) << "the other model still draws with it";
+    again.reset();
+    EXPECT_FALSE(glIsTexture(colour));
+    EXPECT_FALSE(glIsTexture(shine));
+    const Model afterwards(path.c_str(), false, true);
+    EXPECT_EQ(imageDecodes() - before, 4) << "gone with its last model, read again for a new one";
+}
+
+// Every mesh is a draw of its own in every pass: a model of more than the bound is refused
+// before a mesh or texture is made.
+TEST(Model, AModelOfMoreMeshesThanTheBoundIsRefused) {
+    GlContext context;
+    TempDir dir;
+    std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (std::uint64_t group = 0; group <= assetLimits::kModelMeshes; ++group) {
+        obj += "o part" + std::to_string(group) + "\nf 1 2 3\n";
+    }
+    const std::string path = dir.write("many.obj", obj);
+    ::testing::internal::CaptureStdout();
+    const Model model(path.c_str(), false, true);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "ERROR: Fehler beim Laden von ASSIMP Model : too many meshes\n" + path + " has " +
+                  std::to_string(assetLimits::kModelMeshes + 1) + " meshes, more than the largest allowed, " +
+                  std::to_string(assetLimits::kModelMeshes) + " meshes\n");
+    EXPECT_TRUE(model.meshes.empty());
 }
 
 TEST(Model, AMissingFileIsReportedAndLeavesAnEmptyModel) {

@@ -191,3 +191,10 @@ std::string executableOf(int pid) {
 std::string workingDirectoryOf(int pid) {
     return readLink("/proc/" + std::to_string(pid) + "/cwd");
 }
+
+void XWindows::setFocus(Window window) {
+    if (display) {
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+    }
+}

@@ -41,6 +41,11 @@ public:
     void pressKey(Window window, const std::string& keyName);
     // What a window manager sends when the user clicks the close button (WM_DELETE_WINDOW).
     void requestClose(Window window);
+    // Gives the keyboard focus to a window, to no window (kNoFocus) or to whichever window the
+    // pointer is in (kFocusFollowsPointer), and waits until the server has done it.
+    static constexpr Window kNoFocus = 0;
+    static constexpr Window kFocusFollowsPointer = 1;
+    void setFocus(Window window);
 
 private:
     struct _XDisplay* display = nullptr;

@@ -128,7 +128,7 @@ void GameDriver::moveCursor(double x, double y) {
 }
 
 void GameDriver::setFocus(bool focused) {
-    windowFocusCallback(game.window->handle, focused ? GLFW_TRUE : GLFW_FALSE);
+    focusChanged(focused, focused); // the focus really goes elsewhere, or comes back
 }
 
 void GameDriver::connectGamepad(int joystick, const std::string& name) {
