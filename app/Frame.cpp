@@ -5,6 +5,7 @@
 #include "app/FrameProfile.hpp"
 #include "app/GameFlow.hpp"
 #include "app/GameState.hpp"
+#include "app/Hints.hpp"
 #include "app/Input.hpp"
 #include "app/Overlays.hpp"
 #include "app/Pause.hpp"
@@ -221,6 +222,7 @@ void updateFrameTiming() {
     game.currentFrame = static_cast<float>(now);
     game.lastFrame = game.currentFrame;
     game.frameTime = step;
+    game.frameRate.frameEnded(now);
     // A frame that stalled (the process stopped, the machine swapping) must not carry the player
     // further in one step than frame-dependent mode does, past the deep water and off the map.
     game.deltaTime = game.frameDependency ? 1.0f : std::min(step, longestFrameStep);
@@ -237,7 +239,9 @@ EndOfGameMessages updateGame() {
     collectCoins();
     checkEyes();
     sweepEyes();
-    return updateEndOfGame();
+    const EndOfGameMessages endOfGame = updateEndOfGame();
+    updateHints(endOfGame);
+    return endOfGame;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FrameRate.hpp"
+#include "app/HintMemory.hpp"
 #include "render/FrameSavings.hpp"
 #include "render/QualityLevel.hpp"
 
@@ -52,6 +54,10 @@ struct GameState {
     Difficulty difficulty = Difficulty::Normal;
     // The picture's quality level; the game library draws the full picture unless asked.
     QualityLevel quality = QualityLevel::Full;
+    // How the player looks and hides, as the menu sets them.
+    float lookSpeed = 1.0f;   // multiplies the mouse's and the right stick's turning
+    bool invertLook = false;  // the vertical look turned upside down
+    bool hideToggles = false; // false: hide while the button is held; true: a press toggles hiding
     bool autoQuality = false; // the level follows the frame rate
 
     // Shared objects.
@@ -97,6 +103,8 @@ struct GameState {
 
     // Switches, changed by the function keys.
     bool showHelp = false;
+    bool helpInspectionPage = false; // F1 pressed again: the switches and the command line
+    bool helpPausedGame = false;     // the help paused the game: closing it resumes
     bool frameDependency = false;
     bool wireframe = false;
     bool textureLinear = true;
@@ -153,6 +161,11 @@ struct GameState {
     // What the screen tells the player, in game time; negative while not shown.
     double gameStartTime = -1.0;   // the first frame of this game
     double boatArrivalTime = -1.0; // the tenth coin
+
+    // The hints (app/Hints.hpp): the one showing, and what the player has done already.
+    HintState hints;
+    // Frames per second over the last second, for F6.
+    FrameRate frameRate;
 
     // Sound level, remembered in the settings file when there is one.
     int volumeLevel = 10; // steps of a tenth of the mixer's full volume

@@ -50,6 +50,8 @@ public:
     std::vector<HudLine>::const_iterator begin() const { return lines.begin(); }
     std::vector<HudLine>::const_iterator end() const { return lines.begin() + static_cast<long>(used); }
     HudLine& back() { return lines[used - 1]; }
+    HudLine& operator[](std::size_t index) { return lines[index]; }
+    std::size_t size() const { return used; }
 
 private:
     std::vector<HudLine> lines;

@@ -83,7 +83,7 @@ const char* onOff(bool on) {
 void showStatus(const std::string& message) {
     game.statusTime = static_cast<float>(gameTime());
     game.statusDuration = 2.0f;
-    game.showHelp = false;
+    closeHelp();
     game.statusMessage = message;
 }
 
@@ -128,7 +128,7 @@ void applyTransparency() {
 void handleFunctionKey(int key) {
     switch (key) {
     case GLFW_KEY_F1:
-        game.showHelp = !game.showHelp;
+        cycleHelp();
         game.statusTime = static_cast<float>(gameTime());
         game.statusDuration = 0.0f;
         break;

@@ -2,6 +2,7 @@
 
 #include "app/Clock.hpp"
 #include "app/GameState.hpp"
+#include "app/Hints.hpp"
 #include "app/HudText.hpp"
 #include "app/Pause.hpp"
 
@@ -26,10 +27,11 @@ constexpr float kWindowMargin = 10.0f;
 
 const glm::vec3 kWhite{1.0f, 1.0f, 1.0f};
 const glm::vec3 kCoinYellow{0.9f, 0.9f, 0.2f};
+const glm::vec3 kHintColour{1.0f, 0.85f, 0.45f};
 
 const std::string kStartLine =
     "Collect the ten coins. Hold the right mouse button to hide from the lights. F1: help";
-const std::string kBoatMessage = "All ten coins! The boat has come to the beach.";
+const std::string kBoatMessage = "All ten coins! The boat has come to the beach by the start.";
 const std::string kPausedTitle = "Paused";
 const std::string kPausedKeys = "P or a click: play on          ESC: quit";
 const std::string kMuted = "Sound: off";
@@ -99,17 +101,24 @@ const HudLineBuffer& overlayLines(int width, int height) {
     // Messages keep at least the size of the small texts.
     const float messageScale = kMessageScale * std::max(u, 0.5f);
 
-    // The help says all the opening line does, and more.
-    const float start = game.showHelp ? 0.0f : fadingOpacity(game.gameStartTime, kStartLineSeconds);
+    // The help says all the opening line does, and more; a hint takes the line's place.
+    const ShownHint hint = shownHint();
+    const float start =
+        game.showHelp || !hint.text.empty() ? 0.0f : fadingOpacity(game.gameStartTime, kStartLineSeconds);
     if (start > 0.0f) {
         addCentred(kStartLine, 80.0f * u, messageScale, kWhite, start, kPanelOpacity * start, width);
+    }
+    if (!game.showHelp && hint.opacity > 0.0f) {
+        addCentred(hint.text, 80.0f * u, messageScale * 1.25f, kHintColour, hint.opacity,
+                   kPanelOpacity * hint.opacity, width);
     }
     const float boat = fadingOpacity(game.boatArrivalTime, kBoatMessageSeconds);
     if (boat > 0.0f) {
         addCentred(kBoatMessage, h - 160.0f * u, messageScale * 1.5f, kCoinYellow, boat, kPanelOpacity * boat,
                    width);
     }
-    if (game.paused) {
+    // The help pauses the game and stands in the pause screen's place.
+    if (game.paused && !game.showHelp) {
         HudLine& title =
             addCentred(kPausedTitle, 0.5f * h + 20.0f * u, kPausedScale * u, kWhite, 1.0f, 0.0f, width);
         // The whole picture dims behind the pause.

@@ -3,7 +3,8 @@
 #include "app/HudText.hpp"
 
 // The texts over the HUD that tell the player what is going on, each on a dark panel: for the
-// first seconds of every game what to do, fading; for a few seconds after the tenth coin that
+// first seconds of every game what to do, fading, and in its place the hint that shows
+// (app/Hints.hpp); for a few seconds after the tenth coin that
 // the boat has come; for two seconds after a change the sound level; and while paused, over
 // the dimmed picture, "Paused" with the keys to go on or to quit.
 

@@ -13,8 +13,16 @@ struct GLFWwindow;
 double gameTime();
 
 void pauseGame();
+// Also closes the help.
 void resumeGame();
+// P: pauses or resumes; with the help open it closes the help and the game stays paused.
 void togglePause();
+
+// The help pauses the game while it is open. F1 (and the gamepad's Back) opens the player's
+// page, then shows the inspection page, then closes the help; closing it resumes the game
+// unless the game was paused before the help opened.
+void cycleHelp();
+void closeHelp();
 
 // A mouse button while paused: a press and then its release in the window resume the game.
 // The release of a button pressed before the pause is not the pause's. Returns true when the

@@ -1,5 +1,7 @@
 #include "app/Settings.hpp"
 
+#include "app/HintMemory.hpp"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +59,7 @@ std::string parse(const std::string& content, SoundSettings& settings) {
     std::string raw;
     int number = 0;
     bool inSection = false;
+    bool inHints = false; // the hints' own section (app/HintMemory), read by its own reader
     bool sawVolume = false;
     bool sawMuted = false;
     while (std::getline(lines, raw)) {
@@ -69,11 +72,19 @@ std::string parse(const std::string& content, SoundSettings& settings) {
         if (line.empty() || line[0] == '#' || line[0] == ';') {
             continue;
         }
+        if (line == "[hints]") {
+            inHints = true;
+            continue;
+        }
         if (line == "[sound]") {
             if (inSection) {
                 return where + "[sound] given twice";
             }
             inSection = true;
+            inHints = false;
+            continue;
+        }
+        if (inHints && line[0] != '[') {
             continue;
         }
         if (line[0] == '[') {
@@ -193,7 +204,8 @@ std::string writeSettings(const std::string& path, const SoundSettings& settings
     text << "# Umbra Crate's sound level, written by the game.\n"
          << "[sound]\n"
          << "volume=" << settings.volume << "\n"
-         << "muted=" << (settings.muted ? "true" : "false") << "\n";
+         << "muted=" << (settings.muted ? "true" : "false") << "\n"
+         << hintsSection(readHints(path)); // the hints' section stays as it is
     const std::string content = text.str();
     std::string problem;
     size_t written = 0;

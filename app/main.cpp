@@ -1,6 +1,7 @@
 #include "app/CommandLine.hpp"
 #include "app/Frame.hpp"
 #include "app/GameState.hpp"
+#include "app/Hints.hpp"
 #include "app/Settings.hpp"
 #include "app/SoundControls.hpp"
 #include "app/Startup.hpp"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     // (tests, tools) keeps the full volume.
     game.settingsPath = settingsFilePath();
     loadSoundSettings();
+    loadHintMemory();
     initialize();
     runFrameLoop();
     shutdown();
