@@ -17,6 +17,7 @@ namespace {
 constexpr double kFadeSeconds = 1.0;
 constexpr int kSeaDirections = 16;
 constexpr float kSeaStep = 4.0f;
+constexpr float kMarkMargin = 2.0f;
 
 bool shownThisGame(Hint hint) {
     return (game.hints.shownThisGame & hintBit(hint)) != 0;
@@ -58,13 +59,13 @@ void show(Hint hint) {
 // A hint whose moment has come, not done and not yet shown in this game, shows unless a more
 // urgent one is showing (it is offered again while its moment lasts). One it replaces before it
 // could be read may come again.
-void offer(Hint hint) {
+void offer(Hint hint, int rank) {
     HintState& hints = game.hints;
     if (isDone(hint) || shownThisGame(hint)) {
         return;
     }
     if (hints.showing) {
-        if (urgency(hints.shown) > urgency(hint)) {
+        if (urgency(hints.shown) > rank) {
             return;
         }
         if (gameTime() - hints.shownAt < kHintReadSeconds) {
@@ -112,10 +113,10 @@ bool nearTheSea(const Player& player) {
     return false;
 }
 
-bool nearAWaitingPlace(const Player& player) {
+bool nearAWaitingPlace(const Player& player, float distance) {
     const glm::vec3 at = player.getPosition();
     for (const GroundPoint place : {kLiftWaitingPlace, kEastLandingWaitingPlace, kWestLandingWaitingPlace}) {
-        if (std::hypot(at.x - place.x, at.z - place.z) < kRingHintDistance) {
+        if (std::hypot(at.x - place.x, at.z - place.z) < distance) {
             return true;
         }
     }
@@ -148,21 +149,23 @@ bool seenByAnEye() {
 
 void offerWhilePlaying(const Player& player) {
     HintState& hints = game.hints;
+    // The marks lie on the shore: on one, the ring is the news, not the sea beside it.
+    const bool onAMark = nearAWaitingPlace(player, kWaitingPlaceRadius + kMarkMargin);
     const bool nearSea = nearTheSea(player);
-    if (nearSea) {
-        offer(Hint::Sea);
+    if (nearSea && !onAMark) {
+        offer(Hint::Sea, urgency(Hint::Sea));
     } else if (!nearSea && hints.nearSeaSinceHint && !player.hasDrowned()) {
         markDone(Hint::Sea); // warned, the player turned back
         hints.nearSeaSinceHint = false;
     }
     if (carriedByADisc()) {
         markDone(Hint::Ring);
-    } else if (nearAWaitingPlace(player)) {
-        offer(Hint::Ring);
+    } else if (nearAWaitingPlace(player, kRingHintDistance)) {
+        offer(Hint::Ring, onAMark ? urgency(Hint::Sea) : urgency(Hint::Ring));
     }
     if (game.difficulty == Difficulty::Relaxed) {
         if (inAnAmberCone(player)) {
-            offer(Hint::Amber);
+            offer(Hint::Amber, urgency(Hint::Amber));
         } else if (hints.amberSinceHint && !seenByAnEye() && !game.detected && !player.caught) {
             markDone(Hint::Amber); // hidden, or out of the cone, in time
             hints.amberSinceHint = false;
@@ -189,7 +192,7 @@ void updateHints(const EndOfGameMessages& endOfGame) {
     if (endOfGame.lost && !endOfGame.won) {
         if (!isDone(Hint::Loss) && !shownThisGame(Hint::Loss)) {
             hints.lostToSea = endOfGame.drowned;
-            offer(Hint::Loss);
+            offer(Hint::Loss, urgency(Hint::Loss));
             markDone(Hint::Loss);
         }
         // Nothing else is news now; a hint of the lost game makes way for the end messages.

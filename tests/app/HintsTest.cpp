@@ -73,10 +73,6 @@ protected:
         return -1.0;
     }
 
-    void placeCrate(GroundPoint at) {
-        game.player->setPosition(glm::vec3(at.x, game.terrain->heightAt(at.x, at.z), at.z));
-    }
-
     TempDir settings;
 };
 
@@ -87,9 +83,20 @@ TEST_F(HintsTest, ANewcomersFirstMinuteShowsEachHintWhereItMattersUntilItIsDone)
     EXPECT_FALSE(game.hints.showing) << "the start lies away from the sea and the rings";
 
     // Holding W from the start walks the crate into the bay.
+    // It crosses the lift's waiting place on the way: the ring's hint shows there first.
     press(GLFW_KEY_W);
-    const double seaHint = stepUntil([this] { return showing(Hint::Sea); }, 20.0);
+    std::optional<HudLine> ringLine;
+    const double seaHint = stepUntil(
+        [&] {
+            if (showing(Hint::Ring) && !ringLine) {
+                ringLine = hintLine();
+            }
+            return showing(Hint::Sea);
+        },
+        20.0);
     ASSERT_GT(seaHint, 0.0);
+    ASSERT_TRUE(ringLine);
+    EXPECT_EQ(ringLine->text, "Stand still on the ring: the platform takes you aboard");
     const std::optional<HudLine> line = hintLine();
     ASSERT_TRUE(line);
     EXPECT_EQ(line->text, "The sea drowns the crate");
@@ -119,14 +126,10 @@ TEST_F(HintsTest, ANewcomersFirstMinuteShowsEachHintWhereItMattersUntilItIsDone)
     ASSERT_GT(stepUntil([] { return (game.hints.done & hintBit(Hint::Sea)) != 0; }, 10.0), 0.0);
     release(GLFW_KEY_S);
 
-    // Near the lift's waiting place the ring's hint shows; the lift taking the crate does it.
-    placeCrate({kLiftWaitingPlace.x, kLiftWaitingPlace.z - 10.0f});
-    // Passed on the way to the bay, its hint gave way to the sea's; now it comes back.
-    ASSERT_GT(stepUntil([this] { return showing(Hint::Ring); }, kHintSeconds), 0.0);
-    EXPECT_EQ(hintLine()->y, line->y) << "every hint in the one place";
-    placeCrate(kLiftWaitingPlace);
-    ASSERT_GT(stepUntil([] { return game.platformLift->isCarrying(); }, 30.0), 0.0);
+    // Walking across the lift's stop, there and back, the crate came onto its disc waiting at the
+    // shore, which carried it: that does the ring's hint.
     EXPECT_NE(game.hints.done & hintBit(Hint::Ring), 0u);
+    EXPECT_EQ(ringLine->y, line->y) << "every hint in the one place";
 
     // Relaxed: an eye turns amber on the crate, which hides in time.
     restartGame();
