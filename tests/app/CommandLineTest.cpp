@@ -166,10 +166,11 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutAWindow) {
                                           {UMBRA_RUNTIME_ROOT "/bin", {"DISPLAY", "WAYLAND_DISPLAY"}, 30.0});
     EXPECT_EQ(help.exitCode, 0) << help.out << help.err;
     EXPECT_EQ(help.out, usageText());
-    // The arguments, what fewer do, every option and every key.
+    // The arguments, what fewer do, every option and the keys (HelpSourceTest holds it to every
+    // row of the help).
     for (const char* part : {"width height title fps fullscreen", "with fewer", "--help", "--version", "W, S",
-                             "A, D", "SPACE", "right button (hold)", "mouse wheel", "\n  P ", "\n  M ",
-                             "- and +", "F1 ", "F11", "F2 to F10", "Escape", "settings.ini"}) {
+                             "A, D", "SPACE", "right mouse button", "mouse wheel", "\n  P ", "\n  M, - and +",
+                             "F1 ", "F11", "\n  F2 ", "\n  F10 ", "Escape", "settings.ini"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
 

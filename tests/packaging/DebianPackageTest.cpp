@@ -162,7 +162,7 @@ TEST_F(DebianPackageTest, InstallsIntoAScratchRootRunsThereAndRemovesCleanly) {
 // machine-readable format with the game's paragraph and the font's; lintian finds no error.
 TEST_F(DebianPackageTest, ShipsTheManualPageAndCopyrightAndLintianFindsNoError) {
     const auto packaged = [](const std::string& path, const char* filter) {
-        return runProcess({"sh", "-c",
+        return runProcess({"/bin/sh", "-c",
                            "\"$1\" --fsys-tarfile \"$2\" | tar -xOf - \"./$3\" | " + std::string(filter),
                            "sh", UMBRA_DPKG_DEB, package, path});
     };

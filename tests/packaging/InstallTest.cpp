@@ -61,9 +61,10 @@ TEST_F(InstallTest, InstallsTheGameWithTheBuiltAssetsAndNoTools) {
     std::set<std::string> topLevel;
     for (const auto& entry : fs::directory_iterator(prefix))
         topLevel.insert(entry.path().filename().string());
-    EXPECT_EQ(topLevel, (std::set<std::string>{"bin", "lib", "share"}));
+    EXPECT_EQ(topLevel, (std::set<std::string>{"games", "lib", "share"}));
     EXPECT_EQ(filesBelow(prefix + "/share"),
-              (std::set<std::string>{"applications/umbra-crate.desktop",
+              (std::set<std::string>{"applications/umbra-crate.desktop", "doc/umbra-crate/changelog.gz",
+                                     "doc/umbra-crate/copyright", "man/man6/umbra-crate.6.gz",
                                      "icons/hicolor/256x256/apps/umbra-crate.png"}));
     EXPECT_TRUE((fs::status(launcher()).permissions() & fs::perms::others_exec) != fs::perms::none);
 
