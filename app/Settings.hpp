@@ -10,7 +10,8 @@
 //
 // It is outside input, read strictly: a bounded size, one section, only these keys, each at
 // most once, values in range. Anything else makes the whole file unusable, and the game goes
-// on with its defaults.
+// on with its defaults. The hints' own [hints] section (app/HintMemory) is left to its reader,
+// and writing the sound level keeps it.
 struct SoundSettings {
     static constexpr int loudest = 10;
     int volume = loudest;
