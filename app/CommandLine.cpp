@@ -1,6 +1,7 @@
 #include "app/CommandLine.hpp"
 
 #include "app/GameState.hpp"
+#include "app/HelpSource.hpp"
 #include "app/SettingsSaver.hpp"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ template <typename T> T readOr(const char* text, T fallback) {
 struct ValueOption {
     const char* name;
     const char* value; // how the usage names the value
+    const char* summary;
     const char* help;
     // False when the value is not one the option takes.
     bool (*apply)(GameState& state, const std::string& value);
@@ -81,17 +83,17 @@ bool applyQualityOption(GameState& state, const std::string& value) {
 
 // Each option that takes a value has its row here; the usage lists them in this order.
 const std::vector<ValueOption> kValueOptions = {
-    {"--difficulty", "relaxed|normal",
+    {"--difficulty", "relaxed|normal", "how hard the eyes are on you",
      "normal (the default): an eye catches the crate as soon as it sees it; relaxed: its cone turns "
      "amber first, and it catches the crate only if it still sees it 0.75 s later",
      applyDifficulty},
-    {"--quality", "auto|full|high|medium|low",
+    {"--quality", "auto|full|high|medium|low", "how much picture a frame pays for",
      "auto (the default) starts at full and steps down a level while the game runs below 30 frames "
      "per second, and back up when there is clear room; full is the whole picture; high, medium and "
      "low draw the sea's mirror images, the moon's shadows and then the whole scene at lower "
      "resolution, for slow graphics",
      applyQualityOption},
-    {"--window", "WxH",
+    {"--window", "WxH", "a window of that size instead of full-screen",
      "a window of that size (1280x720, say) instead of full-screen, without the five arguments",
      applyWindowOption},
 };
@@ -105,6 +107,9 @@ const ValueOption* findValueOption(const std::string& name) {
     return nullptr;
 }
 
+// --help fits a terminal of 80 columns.
+constexpr size_t kUsageColumns = 80;
+
 const char* const kPartialArguments =
     "umbra-crate needs all five arguments (width height title fps fullscreen) or none: starting "
     "full-screen at the desktop's resolution";
@@ -113,28 +118,14 @@ const char* const kPartialArguments =
 // broken into lines between words.
 std::string wrapped(const std::string& head, const std::string& help) {
     constexpr size_t kColumn = 23;
-    constexpr size_t kWidth = 92;
-    std::ostringstream out;
     std::string line = "  " + head;
-    if (line.size() >= kColumn) {
-        out << line << "\n"; // the help starts on the next line, in its column
+    std::string lines;
+    if (line.size() + 1 > kColumn) {
+        lines = line + "\n"; // the help starts on the next line, in its column
         line.clear();
     }
     line.resize(kColumn, ' ');
-    std::istringstream words(help);
-    std::string word;
-    bool first = true;
-    while (words >> word) {
-        if (!first && line.size() + 1 + word.size() > kWidth) {
-            out << line << "\n";
-            line.assign(kColumn, ' ');
-            first = true;
-        }
-        line += (first ? "" : " ") + word;
-        first = false;
-    }
-    out << line << "\n";
-    return out.str();
+    return lines + wrapWords(help, line, std::string(kColumn, ' '), kUsageColumns);
 }
 
 Launch refuse(const std::string& why) {
@@ -205,58 +196,46 @@ Launch readCommandLine(int argc, const char* const* argv, GameState& state) {
     return {action, {}};
 }
 
+std::vector<CommandLineOption> commandLineOptions() {
+    std::vector<CommandLineOption> options = {
+        {"-h, --help", "", "print the usage, the options and the keys, and end", "print this and end"},
+        {"-v, --version", "", "print the version and end", "print the version and end"},
+        {"--settings", "", "print the settings in effect and end",
+         "print the settings in effect (key=value, with the file they come from) and end"},
+        {"--fullscreen", "", "full-screen at the desktop's resolution",
+         "full-screen at the desktop's resolution, without the five arguments"},
+    };
+    for (const ValueOption& option : kValueOptions) {
+        options.push_back({option.name, option.value, option.summary, option.help});
+    }
+    return options;
+}
+
 std::string usageText() {
     std::ostringstream out;
-    out << "usage: umbra-crate [options] [width height title fps fullscreen]\n"
+    out << "usage: umbra-crate [options] [width height title fps fullscreen]\n\n"
+        << wrapWords("Steer a crate across a night island, hide from the eyes' light cones, collect the ten "
+                     "coins and reach the boat.",
+                     "", "", kUsageColumns)
+        << "\n"
+        << wrapWords("All five arguments or none: with fewer the game says so and opens full-screen at the "
+                     "desktop's resolution with the title \"Umbra Crate\". fps is the refresh rate asked for "
+                     "in full-screen mode; fullscreen is 0 (a window) or 1 (full-screen, at width x height "
+                     "when the monitor offers that mode).",
+                     "", "", kUsageColumns)
+        << "  example: umbra-crate 1280 720 \"Umbra Crate\" 60 0\n"
            "\n"
-           "Steer a crate across a night island, hide from the eyes' light cones, collect the ten\n"
-           "coins and reach the boat.\n"
-           "\n"
-           "All five arguments or none: with fewer the game says so and opens full-screen at the\n"
-           "desktop's resolution with the title \"Umbra Crate\". fps is the refresh rate asked for\n"
-           "in full-screen mode; fullscreen is 0 (a window) or 1 (full-screen, at width x height\n"
-           "when the monitor offers that mode).\n"
-           "  example: umbra-crate 1280 720 \"Umbra Crate\" 60 0\n"
-           "\n"
-           "options:\n"
-           "  -h, --help           print this and end\n"
-           "  -v, --version        print the version and end\n"
-           "  --settings           print the settings in effect (key=value, with the file they\n"
-           "                       come from) and end\n"
-           "  --fullscreen         full-screen at the desktop's resolution, without the five\n"
-           "                       arguments\n";
-    for (const ValueOption& option : kValueOptions) {
-        out << wrapped(std::string(option.name) + " " + option.value, option.help);
+           "options:\n";
+    for (const CommandLineOption& option : commandLineOptions()) {
+        out << wrapped(option.value.empty() ? option.name : option.name + " " + option.value, option.help);
     }
-    out << "\n"
-           "keys:\n"
-           "  W, S / A, D          walk forward, backward / step left, right\n"
-           "  SPACE                jump\n"
-           "  mouse                turn the crate, tilt the camera\n"
-           "  right button (hold)  hide; the mouse then orbits the camera (the menu's Hiding makes\n"
-           "                       a press toggle it instead)\n"
-           "  mouse wheel          zoom\n"
-           "  P                    pause and the menu, and play on (the game also pauses when its\n"
-           "                       window loses the focus or is minimised; a click outside the\n"
-           "                       menu's items plays on)\n"
-           "  in the menu          arrows or W/S choose, Left/Right or A/D change, Enter or SPACE\n"
-           "                       select, Backspace plays on; the mouse points and clicks\n"
-           "  M                    sound on/off\n"
-           "  - and +              volume down and up\n"
-           "  F1                   help\n"
-           "  F11                  full-screen or the window\n"
-           "  F2 to F10            switches for inspecting the renderer (see F1)\n"
-           "  Escape               quit\n"
-           "\n"
-           "gamepad:\n"
-           "  left stick           walk and step        right stick    turn and tilt\n"
-           "  South (A / cross)    jump                 left trigger or left shoulder: hide\n"
-           "  right shoulder and right trigger: zoom    Start: the menu    Back / Select: help\n"
-           "\n"
-           "What the menu sets, the sound level and the window's size are remembered in\n"
-           "$XDG_CONFIG_HOME/umbra-crate/settings.ini (~/.config/umbra-crate/settings.ini without\n"
-           "XDG_CONFIG_HOME). An option overrides the file for that run only. The first run, with\n"
-           "no settings file yet, starts with the difficulty choice.\n";
+    out << helpAsPlainText(kUsageColumns) << "\n"
+        << wrapWords("What the menu sets, the sound level, the window's size and the hints you have done are "
+                     "remembered in $XDG_CONFIG_HOME/umbra-crate/settings.ini "
+                     "(~/.config/umbra-crate/settings.ini without XDG_CONFIG_HOME). An option overrides the "
+                     "file for that run only. The first run, with no settings file yet, starts with the "
+                     "difficulty choice.",
+                     "", "", kUsageColumns);
     return out.str();
 }
 

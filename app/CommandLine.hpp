@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct GameState;
 
@@ -25,5 +26,16 @@ struct Launch {
 // ignored (and the launch says so); an unreadable number takes its fallback value.
 Launch readCommandLine(int argc, const char* const* argv, GameState& state);
 
+// An option as the help texts name it: value is empty for one that takes none; summary is a
+// few words for the F1 page, help the whole story for --help and the manual page.
+struct CommandLineOption {
+    std::string name;
+    std::string value;
+    std::string summary;
+    std::string help;
+};
+std::vector<CommandLineOption> commandLineOptions();
+
+// The usage, the options, then the keys and how to play (app/HelpSource), at most 80 columns.
 std::string usageText();
 std::string versionText();

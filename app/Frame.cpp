@@ -6,6 +6,7 @@
 #include "app/GameFlow.hpp"
 #include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
+#include "app/Hints.hpp"
 #include "app/Input.hpp"
 #include "app/Overlays.hpp"
 #include "app/Pause.hpp"
@@ -284,6 +285,7 @@ void updateFrameTiming() {
     game.currentFrame = static_cast<float>(now);
     game.lastFrame = game.currentFrame;
     game.frameTime = step;
+    game.frameRate.frameEnded(now);
     // A frame that stalled (the process stopped, the machine swapping) must not carry the player
     // further in one step than frame-dependent mode does, past the deep water and off the map.
     game.deltaTime = game.frameDependency ? 1.0f : std::min(step, longestFrameStep);
@@ -301,9 +303,10 @@ EndOfGameMessages updateGame() {
     collectCoins();
     checkEyes();
     sweepEyes();
-    const EndOfGameMessages messages = updateEndOfGame();
+    const EndOfGameMessages endOfGame = updateEndOfGame();
+    updateHints(endOfGame);
     saveSettingsWhenSettled();
-    return messages;
+    return endOfGame;
 }
 
 namespace {

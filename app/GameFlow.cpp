@@ -3,6 +3,7 @@
 #include "app/Camera.hpp"
 #include "app/GameState.hpp"
 #include "app/HelpText.hpp"
+#include "app/Hints.hpp"
 #include "app/Input.hpp"
 #include "app/Pause.hpp"
 #include "audio/SoundSystem.hpp"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -26,11 +28,14 @@ constexpr double kEndMessageSeconds = 5.0;
 
 constexpr glm::vec3 kWhite{1.0f, 1.0f, 1.0f};
 constexpr glm::vec3 kRed{1.0f, 0.0f, 0.0f};
+// The lost messages' red, light enough to read on their dark panel over a red cone.
+constexpr glm::vec3 kMessageRed{1.0f, 0.35f, 0.3f};
 constexpr glm::vec3 kAmber{1.0f, 0.55f, 0.0f};
 constexpr glm::vec3 kGreen{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 kCoinYellow{0.9f, 0.9f, 0.2f};
 
 constexpr float kSmallText = 0.25f;
+constexpr float kEndPanelOpacity = 0.8f;
 
 // The end messages show every frame until the restart; made once, they cost those frames no
 // allocation.
@@ -48,6 +53,11 @@ void markEnd() {
 
 bool endMessageShownLongEnough() {
     return gameTime() - game.endTime > kEndMessageSeconds;
+}
+
+int secondsToNewGame() {
+    const double left = kEndMessageSeconds - (gameTime() - game.endTime);
+    return std::max(1, static_cast<int>(std::ceil(left)));
 }
 
 // A player can be caught without an eye's test seeing it, by moving, turning or jumping while
@@ -188,6 +198,7 @@ void resetGame() {
     game.alarmPlaying = false;
     game.gameStartTime = -1.0;
     game.boatArrivalTime = -1.0;
+    startHintsOfNewGame();
     for (Eye* eye : game.eyes) {
         eye->sawCrateFor = 0.0f;
         eye->watchesCrate = false;
@@ -241,14 +252,22 @@ void writeHudLines(unsigned int triangles) {
         addHelpLines(hud, game.screenWidth, game.screenHeight);
     }
     const float now = static_cast<float>(gameTime());
-    if (game.statusDuration >= now - game.statusTime) {
+    // F1 sets no duration: the message goes at once, also while the help holds the game's time.
+    if (game.statusDuration > 0.0f && game.statusDuration >= now - game.statusTime) {
         hud.add(10.0f * f, height - 72.0f * f, small, kWhite).text.assign(game.statusMessage);
     }
     if (game.showFps) {
-        // Fixed-point with six decimals, as the standard streams write a float.
-        hud.addFormatted(10.0f * f, height - 20.0f * f, kWhite, small, "fps: %.6f  quality: %s%s",
-                         static_cast<double>(1.0f / game.frameTime), qualityName(game.quality),
-                         game.autoQuality ? " (auto)" : "");
+        const char* const level = qualityName(game.quality);
+        const char* const automatic = game.autoQuality ? " (auto)" : "";
+        if (game.frameRate.known()) {
+            char rate[16];
+            FrameRate::format(game.frameRate.perSecond(), rate, sizeof rate);
+            hud.addFormatted(10.0f * f, height - 20.0f * f, kWhite, small, "fps: %s  quality: %s%s", rate,
+                             level, automatic);
+        } else {
+            // The frame rate shows once a second of frames has been seen.
+            hud.addFormatted(10.0f * f, height - 20.0f * f, kWhite, small, "quality: %s%s", level, automatic);
+        }
     }
     if (game.showTriangles) {
         hud.addFormatted(10.0f * f, height - 33.0f * f, kWhite, small, "triangles: %u", triangles);
@@ -280,6 +299,7 @@ EndOfGameMessages updateEndOfGame() {
     if (checkWin() || game.won) {
         markEnd();
         messages.won = true;
+        messages.secondsToNewGame = secondsToNewGame();
         if (endMessageShownLongEnough()) {
             restartGame();
         }
@@ -289,6 +309,7 @@ EndOfGameMessages updateEndOfGame() {
         markEnd();
         messages.lost = true;
         messages.drowned = game.player && game.player->hasDrowned();
+        messages.secondsToNewGame = secondsToNewGame();
         if (endMessageShownLongEnough()) {
             restartGame();
         }
@@ -297,17 +318,49 @@ EndOfGameMessages updateEndOfGame() {
 }
 
 const HudLineBuffer& endOfGameLines(const EndOfGameMessages& messages, int width, int height) {
-    const float u = layoutScale(width, height);
-    const float middle = static_cast<float>(height / 2);
     endOfGame.clear();
+    if (!messages.won && !messages.lost) {
+        return endOfGame;
+    }
+    const float u = layoutScale(width, height);
+    // The countdown keeps at least the size of the small texts, as the pause screen's keys do.
+    const float countdownScale = 0.5f * std::max(u, 0.5f);
+    char countdown[32];
+    std::snprintf(countdown, sizeof countdown, "New game in %d", messages.secondsToNewGame);
     if (messages.won) {
-        endOfGame.add(100.0f * u, middle, 3.0f * u, kGreen).text.assign(kWonMessage);
+        endOfGame.add(0.0f, 0.0f, 3.0f * u, kGreen).text.assign(kWonMessage);
     }
     if (messages.lost) {
-        endOfGame.add(100.0f * u, middle, 2.0f * u, kRed).text.assign(kLostMessage);
-        endOfGame.add(100.0f * u, middle - 50.0f * u, 1.0f * u, kRed)
+        endOfGame.add(0.0f, 0.0f, 2.0f * u, kMessageRed).text.assign(kLostMessage);
+        endOfGame.add(0.0f, 0.0f, 1.0f * u, kMessageRed)
             .text.assign(messages.drowned ? kDrownedMessage : kSeenMessage);
     }
+    endOfGame.add(0.0f, 0.0f, countdownScale, kWhite).text.assign(countdown);
+
+    // Each line takes its font's height and a quarter more; the block is centred on the middle.
+    constexpr float kFontPixels = 48.0f;
+    constexpr float kLineAdvance = 1.25f;
+    float total = 0.0f;
+    for (const HudLine& line : endOfGame) {
+        total += kFontPixels * kLineAdvance * line.scale;
+    }
+    const float centreX = 0.5f * static_cast<float>(width);
+    float top = 0.5f * static_cast<float>(height) + 0.5f * total;
+    glm::vec2 lowerLeft(static_cast<float>(width), static_cast<float>(height));
+    glm::vec2 upperRight(0.0f);
+    for (std::size_t i = 0; i < endOfGame.size(); ++i) {
+        HudLine& line = endOfGame[i];
+        line.y = top - kFontPixels * line.scale;
+        top -= kFontPixels * kLineAdvance * line.scale;
+        if (game.text) {
+            line.x = centredPen(*game.text, line.text, line.scale, centreX);
+            const TextPanel ink = panelAround(*game.text, line, 0.0f, 0.0f);
+            lowerLeft = glm::min(lowerLeft, ink.lowerLeft);
+            upperRight = glm::max(upperRight, ink.upperRight);
+        }
+    }
+    const float margin = 16.0f * std::max(u, 0.5f);
+    endOfGame[0].panel = {lowerLeft - glm::vec2(margin), upperRight + glm::vec2(margin), kEndPanelOpacity};
     return endOfGame;
 }
 

@@ -41,15 +41,17 @@ void drawHud(unsigned int triangles);
 struct EndOfGameMessages {
     bool won = false;
     bool lost = false;
-    bool drowned = false; // the reason shown under the lost message
+    bool drowned = false;     // the reason shown under the lost message
+    int secondsToNewGame = 0; // the countdown under the messages, 5 down to 1
 };
 
 // The end-of-game rules: the win test, the time of the first end and the restart more than
 // five seconds after it. Returns the messages to draw for this frame.
 EndOfGameMessages updateEndOfGame();
 void drawEndOfGame(const EndOfGameMessages& messages);
-// The end messages' lines for a window of the given size: at 1280 x 720 from x = 100 at half
-// the height.
+// The end messages' lines for a window of the given size: centred across the window around
+// its middle, like the pause screen, on one dark panel (carried by the first line), with the
+// countdown to the new game last.
 const HudLineBuffer& endOfGameLines(const EndOfGameMessages& messages, int width, int height);
 // Both of the above: the rules, then their messages.
 void showEndOfGame();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/FrameRate.hpp"
 #include "app/GamepadState.hpp"
+#include "app/HintMemory.hpp"
 #include "render/FrameSavings.hpp"
 #include "render/QualityLevel.hpp"
 
@@ -108,6 +110,8 @@ struct GameState {
 
     // Switches, changed by the function keys.
     bool showHelp = false;
+    bool helpInspectionPage = false; // F1 pressed again: the switches and the command line
+    bool helpPausedGame = false;     // the help paused the game: closing it resumes
     bool frameDependency = false;
     bool wireframe = false;
     bool textureLinear = true;
@@ -166,6 +170,11 @@ struct GameState {
     // What the screen tells the player, in game time; negative while not shown.
     double gameStartTime = -1.0;   // the first frame of this game
     double boatArrivalTime = -1.0; // the tenth coin
+
+    // The hints (app/Hints.hpp): the one showing, and what the player has done already.
+    HintState hints;
+    // Frames per second over the last second, for F6.
+    FrameRate frameRate;
 
     // Sound level, remembered in the settings file when there is one.
     int volumeLevel = 10; // steps of a tenth of the mixer's full volume

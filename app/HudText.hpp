@@ -51,6 +51,7 @@ public:
     std::vector<HudLine>::const_iterator end() const { return lines.begin() + static_cast<long>(used); }
     HudLine& back() { return lines[used - 1]; }
     HudLine& operator[](std::size_t index) { return lines[index]; }
+    std::size_t size() const { return used; }
 
 private:
     std::vector<HudLine> lines;

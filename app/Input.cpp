@@ -184,12 +184,12 @@ void followHidingControls() {
 void showStatus(const std::string& message) {
     game.statusTime = static_cast<float>(gameTime());
     game.statusDuration = 2.0f;
-    game.showHelp = false;
+    closeHelp();
     game.statusMessage = message;
 }
 
 void toggleHelp() {
-    game.showHelp = !game.showHelp;
+    cycleHelp();
     game.statusTime = static_cast<float>(gameTime());
     game.statusDuration = 0.0f;
 }

@@ -4,6 +4,7 @@
 #include "app/GameFlow.hpp"
 #include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
+#include "app/HelpSource.hpp"
 #include "app/Pause.hpp"
 #include "app/QualityChoice.hpp"
 #include "app/SoundControls.hpp"
@@ -146,25 +147,38 @@ void pageRows(std::vector<Row>& rows) {
             {-1, "P, Backspace or a click outside: play on    ESC: quit the game", kNoteFactor, kGrey});
         break;
     }
-    case MenuPage::Controls:
+    case MenuPage::Controls: {
         rows.push_back({-1, "Controls", kTitleFactor, kWhite});
-        for (const char* line : {
-                 "W, S / A, D: walk, step          pad: left stick",
-                 "SPACE: jump          pad: South button (A / cross)",
-                 "mouse: turn, tilt the camera          pad: right stick",
-                 "right button: hide (hold or toggle)          pad: left trigger or left shoulder",
-                 "mouse wheel: zoom          pad: right shoulder, right trigger",
-                 "P: pause and this menu          pad: Start",
-                 "F1: help          pad: Back / Select",
-                 "M: sound off/on    - and +: volume    F11: full-screen or window",
-                 "menu: arrows or W/S, Left/Right or A/D, Enter or SPACE",
-                 "pad in the menu: d-pad or left stick, South chooses, East goes back",
-                 "ESC: quit the game",
-             }) {
-            rows.push_back({-1, line, kNoteFactor, kWhite});
+        // The keys and the pad's buttons as the help gives them, two to a line, each group on
+        // lines of its own.
+        std::string pending;
+        const auto flush = [&rows, &pending] {
+            if (!pending.empty()) {
+                rows.push_back({-1, pending, kNoteFactor, kWhite});
+                pending.clear();
+            }
+        };
+        for (const HelpRow& help : helpPage(HelpPage::Player, game.hideToggles)) {
+            if (help.kind == HelpRowKind::Heading) {
+                flush();
+            } else if (help.kind == HelpRowKind::Key) {
+                const std::string entry = help.key + ": " + help.text;
+                if (pending.empty()) {
+                    pending = entry;
+                } else {
+                    rows.push_back({-1, pending + "          " + entry, kNoteFactor, kWhite});
+                    pending.clear();
+                }
+            }
+        }
+        flush();
+        for (const char* line : {"menu: arrows or W/S, Left/Right or A/D, Enter or SPACE",
+                                 "pad in the menu: d-pad or left stick, South chooses, East goes back"}) {
+            rows.push_back({-1, line, kNoteFactor, kGrey});
         }
         rows.push_back({0, "Back", 1.0f, kWhite});
         break;
+    }
     case MenuPage::FirstRun:
         rows.push_back({-1, "Umbra Crate", kTitleFactor, kWhite});
         rows.push_back({-1, "How hard should the eyes be on you? P changes it later.", kNoteFactor, kGrey});

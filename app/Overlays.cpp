@@ -2,6 +2,7 @@
 
 #include "app/Clock.hpp"
 #include "app/GameState.hpp"
+#include "app/Hints.hpp"
 #include "app/HudText.hpp"
 #include "app/Menu.hpp"
 #include "app/Pause.hpp"
@@ -28,10 +29,11 @@ constexpr float kWindowMargin = 10.0f;
 
 const glm::vec3 kWhite{1.0f, 1.0f, 1.0f};
 const glm::vec3 kCoinYellow{0.9f, 0.9f, 0.2f};
+const glm::vec3 kHintColour{1.0f, 0.85f, 0.45f};
 
 const std::string kStartLine =
     "Collect the ten coins. Hold the right mouse button to hide from the lights. F1: help";
-const std::string kBoatMessage = "All ten coins! The boat has come to the beach.";
+const std::string kBoatMessage = "All ten coins! The boat has come to the beach by the start.";
 const std::string kMuted = "Sound: off";
 
 HudLineBuffer overlays;
@@ -125,11 +127,18 @@ const HudLineBuffer& overlayLines(int width, int height) {
     // Messages keep at least the size of the small texts.
     const float messageScale = kMessageScale * std::max(u, 0.5f);
 
-    // The help says all the opening line does, and more; the menu covers it.
-    const float start =
-        game.showHelp || game.paused ? 0.0f : fadingOpacity(game.gameStartTime, kStartLineSeconds);
+    // The help says all the opening line does, and more; the menu covers it; a hint takes the
+    // line's place.
+    const ShownHint hint = shownHint();
+    const float start = game.showHelp || game.paused || !hint.text.empty()
+                            ? 0.0f
+                            : fadingOpacity(game.gameStartTime, kStartLineSeconds);
     if (start > 0.0f) {
         addCentred(kStartLine, 80.0f * u, messageScale, kWhite, start, kPanelOpacity * start, width);
+    }
+    if (!game.showHelp && !game.paused && hint.opacity > 0.0f) {
+        addCentred(hint.text, 80.0f * u, messageScale * 1.25f, kHintColour, hint.opacity,
+                   kPanelOpacity * hint.opacity, width);
     }
     const float boat = fadingOpacity(game.boatArrivalTime, kBoatMessageSeconds);
     if (boat > 0.0f) {
@@ -137,7 +146,8 @@ const HudLineBuffer& overlayLines(int width, int height) {
                    width);
     }
     writeWaits(width, 140.0f * u, messageScale);
-    if (game.paused) {
+    // The help pauses the game and stands in the menu's place.
+    if (game.paused && !game.showHelp) {
         addMenuLines(overlays, width, height);
     }
     if (volumeShown()) {

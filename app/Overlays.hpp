@@ -3,10 +3,10 @@
 #include "app/HudText.hpp"
 
 // The texts over the HUD that tell the player what is going on, each on a dark panel: for the
-// first seconds of every game what to do, fading; for a few seconds after the tenth coin that
-// the boat has come; while the crate stands on a waiting place, when its disc comes ("Ferry:
-// 42 s"); for two seconds after a change the sound level; and while paused, over the dimmed
-// picture, the menu (app/Menu.hpp).
+// first seconds of every game what to do, fading, and in its place the hint that shows
+// (app/Hints.hpp); for a few seconds after the tenth coin that the boat has come; while the
+// crate stands on a waiting place, when its disc comes ("Ferry: 42 s"); for two seconds after a
+// change the sound level; and while paused, over the dimmed picture, the menu (app/Menu.hpp).
 
 // The first frame of a game starts the time its opening line shows.
 void markGameStart();

@@ -59,6 +59,9 @@ void resumeGame() {
     if (!game.paused || game.menuPage == MenuPage::FirstRun) {
         return;
     }
+    game.showHelp = false;
+    game.helpInspectionPage = false;
+    game.helpPausedGame = false;
     game.pausedSeconds += clockNow() - game.pausedAt;
     game.paused = false;
     setCursorCaptured(true);
@@ -70,11 +73,47 @@ void resumeGame() {
 }
 
 void togglePause() {
+    if (game.showHelp) {
+        game.showHelp = false;
+        game.helpInspectionPage = false;
+        game.helpPausedGame = false;
+        pauseGame(); // the pause screen in the help's place
+        repaintWhilePaused();
+        return;
+    }
     if (game.paused) {
         resumeGame();
     } else {
         pauseGame();
     }
+}
+
+void cycleHelp() {
+    if (!game.showHelp) {
+        game.showHelp = true;
+        game.helpInspectionPage = false;
+        game.helpPausedGame = !game.paused;
+        pauseGame();
+    } else if (!game.helpInspectionPage) {
+        game.helpInspectionPage = true;
+    } else {
+        closeHelp();
+    }
+    repaintWhilePaused();
+}
+
+void closeHelp() {
+    if (!game.showHelp) {
+        return;
+    }
+    const bool resume = game.helpPausedGame;
+    game.showHelp = false;
+    game.helpInspectionPage = false;
+    game.helpPausedGame = false;
+    if (resume) {
+        resumeGame();
+    }
+    repaintWhilePaused();
 }
 
 bool takeClickWhilePaused(int button, int action) {

@@ -13,11 +13,19 @@ struct GLFWwindow;
 double gameTime();
 
 void pauseGame();
+// Also closes the help.
 void resumeGame();
+// P: pauses or resumes; with the help open it closes the help and the game stays paused.
 void togglePause();
 
 // The pause shows the menu (app/Menu.hpp); the first run's difficulty choice must be made
 // before the game resumes.
+
+// The help pauses the game while it is open. F1 (and the gamepad's Back) opens the player's
+// page, then shows the inspection page, then closes the help; closing it resumes the game
+// unless the game was paused before the help opened.
+void cycleHelp();
+void closeHelp();
 
 // A mouse button while paused: on an item of the menu it chooses or changes it; a press and
 // then its release outside every item resume the game. The release of a button pressed before

@@ -2,6 +2,7 @@
 #include "app/Frame.hpp"
 #include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
+#include "app/Hints.hpp"
 #include "app/Menu.hpp"
 #include "app/SoundControls.hpp"
 #include "app/Startup.hpp"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     game.autoQuality = true;
     game.settingsPath = settingsFilePath();
     const SettingsLoad settings = loadGameSettings();
+    loadHintMemory();
     // The command line overrides the file for this run.
     readCommandLine(argc, argv, game);
     if (launch.action == LaunchAction::PrintSettings) {

@@ -186,6 +186,10 @@ void Player::applyGravity() {
     }
 }
 
+float Player::drowningHeight() const {
+    return static_cast<float>(static_cast<double>(getScale().y) * seaThreshold);
+}
+
 void Player::update() {
     if (static_cast<double>(getPosition().y) < static_cast<double>(getScale().y) * seaThreshold) {
         drowned = true;

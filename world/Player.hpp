@@ -46,6 +46,8 @@ public:
     // Sea test and the hands' shrinking and growing while hiding.
     void update();
     bool hasDrowned() const { return drowned; }
+    // The height below which the crate drowns: it can wade in shallower water.
+    float drowningHeight() const;
     // The box's bottom corners in the world: (-1, 0, -1), (1, 0, -1), (-1, 0, 1), (1, 0, 1).
     std::array<glm::vec4, 4> footprint();
 

@@ -209,11 +209,29 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutAWindow) {
                                           {UMBRA_RUNTIME_ROOT "/bin", {"DISPLAY", "WAYLAND_DISPLAY"}, 30.0});
     EXPECT_EQ(help.exitCode, 0) << help.out << help.err;
     EXPECT_EQ(help.out, usageText());
-    // The arguments, what fewer do, every option and every key.
-    for (const char* part : {"width height title fps fullscreen", "with fewer", "-h, --help", "-v, --version",
-                             "--settings", "--window WxH", "--fullscreen", "South (A / cross)", "W, S",
-                             "A, D", "SPACE", "right button (hold)", "mouse wheel", "\n  P ", "\n  M ",
-                             "- and +", "F1 ", "F11", "F2 to F10", "Escape", "settings.ini"}) {
+    // The arguments, what fewer do, every option and the keys (HelpSourceTest holds it to every
+    // row of the help).
+    for (const char* part : {"width height title fps fullscreen",
+                             "with fewer",
+                             "-h, --help",
+                             "-v, --version",
+                             "--settings",
+                             "--window WxH",
+                             "--fullscreen",
+                             "W, S",
+                             "A, D",
+                             "SPACE",
+                             "right mouse button",
+                             "mouse wheel",
+                             "\n  P ",
+                             "\n  M, - and +",
+                             "F1 ",
+                             "F11",
+                             "\n  F2 ",
+                             "\n  F10 ",
+                             "Escape",
+                             "left stick",
+                             "settings.ini"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
 

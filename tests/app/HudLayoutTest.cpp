@@ -50,18 +50,29 @@ std::vector<HudLine> everyText(int width, int height) {
     game.screenHeight = height;
     game.coinsCollected = 10;
     game.showHelp = game.showFps = game.showTriangles = game.frustumCulling = true;
-    game.frameTime = 1e-6f;
+    for (int frame = 0; frame <= 3; ++frame) {
+        game.frameRate.frameEnded(1e-6 * frame); // as many frames a second as can be
+    }
+    game.frameRate.frameEnded(1.0);
     game.objectsDrawn = game.objectsTotal = 99999;
     game.statusMessage = "Viewfrustum-Culling: OFF";
     game.statusDuration = 2.0f;
     game.statusTime = static_cast<float>(gameTime());
     std::vector<HudLine> lines = hudLines(4294967295u);
     for (const EndOfGameMessages& end :
-         {EndOfGameMessages{true, true, false}, EndOfGameMessages{false, true, true}}) {
+         {EndOfGameMessages{true, true, false, 5}, EndOfGameMessages{false, true, true, 5}}) {
         const HudLineBuffer& endLines = endOfGameLines(end, width, height);
         lines.insert(lines.end(), endLines.begin(), endLines.end());
     }
     game.showHelp = false; // the opening line gives way to the help
+    game.helpInspectionPage = true;
+    const std::vector<HudLine> inspection = hudLines(0);
+    lines.insert(lines.end(), inspection.begin(), inspection.end());
+    game.helpInspectionPage = false;
+    // The longest hint, in the opening line's place.
+    game.hints.showing = true;
+    game.hints.shown = Hint::Loss;
+    game.hints.lostToSea = false;
     game.paused = true;
     game.gameStartTime = gameTime();
     game.boatArrivalTime = gameTime();
@@ -69,6 +80,7 @@ std::vector<HudLine> everyText(int width, int height) {
     const HudLineBuffer& overlays = overlayLines(width, height);
     lines.insert(lines.end(), overlays.begin(), overlays.end());
     game.paused = false;
+    game.hints.showing = false;
     return lines;
 }
 
@@ -170,14 +182,22 @@ TEST_F(HudLayoutTest, TheTextsGrowAndShrinkWithTheWindowAndKeepTheirPlacesAt1280
     EXPECT_EQ(counterScale(320, 240), 0.25f);
     EXPECT_EQ(counterScale(320, 180), 0.25f);
 
-    const HudLineBuffer& won = endOfGameLines({true, false, false}, 1280, 720);
-    const HudLine& wonLine = *won.begin();
-    EXPECT_EQ(wonLine.text, "You've Won!!!");
-    EXPECT_EQ(glm::vec3(wonLine.x, wonLine.y, wonLine.scale), glm::vec3(100.0f, 360.0f, 3.0f));
-    const HudLineBuffer& lost = endOfGameLines({false, true, true}, 1280, 720);
-    std::vector<glm::vec3> places;
+    // The end messages stand centred across the window, around its middle, like the pause
+    // screen, on one panel; the countdown comes last.
+    const HudLineBuffer& lost = endOfGameLines({false, true, true, 4}, 1280, 720);
+    std::vector<std::string> texts;
+    float above = 720.0f;
     for (const HudLine& line : lost) {
-        places.push_back({line.x, line.y, line.scale});
+        texts.push_back(line.text);
+        const TextBounds ink = measureText(*game.text, line.text, line.scale);
+        EXPECT_NEAR(line.x + 0.5f * (ink.left + ink.right), 640.0f, 0.5f) << line.text;
+        EXPECT_LT(line.y, above) << line.text << ": one below the other";
+        above = line.y;
     }
-    EXPECT_EQ(places, (std::vector<glm::vec3>{{100.0f, 360.0f, 2.0f}, {100.0f, 310.0f, 1.0f}}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"You've Lost!!! ", "You can't swim!", "New game in 4"}));
+    const TextPanel panel = lost.begin()->panel;
+    EXPECT_GT(panel.opacity, 0.5f);
+    EXPECT_LT(panel.lowerLeft.y, above);
+    EXPECT_GT(panel.upperRight.y, 360.0f);
+    EXPECT_LT(panel.lowerLeft.y, 360.0f);
 }

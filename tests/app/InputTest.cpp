@@ -145,6 +145,8 @@ TEST_F(InputTest, HelpAndStatusMessageTiming) {
     EXPECT_EQ(game.statusDuration, 2.0f);
     tap(GLFW_KEY_F1);
     tap(GLFW_KEY_F1);
+    EXPECT_TRUE(game.showHelp) << "the second page";
+    tap(GLFW_KEY_F1);
     EXPECT_FALSE(game.showHelp);
 }
 

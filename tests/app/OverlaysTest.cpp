@@ -20,7 +20,7 @@ namespace {
 
 const std::string kStartLine =
     "Collect the ten coins. Hold the right mouse button to hide from the lights. F1: help";
-const std::string kBoatMessage = "All ten coins! The boat has come to the beach.";
+const std::string kBoatMessage = "All ten coins! The boat has come to the beach by the start.";
 
 class OverlaysTest : public GameFixture {
 protected:

@@ -236,3 +236,65 @@ TEST(Pause, AFocusLossTheServerNoLongerHoldsDoesNotPause) {
     }
     resumeGame();
 }
+
+// F1 opens the player's page, then the inspection page, then closes the help; the game waits
+// while the help is open and goes on as it was afterwards.
+TEST_F(PauseTest, TheHelpPausesTheGameThroughBothPagesAndGivesBackWhatItFound) {
+    driver->stepHeadless(2);
+    struct Step {
+        int key;
+        bool help;
+        bool inspection;
+        bool paused;
+        bool pauseScreen; // "Paused" with its keys shows
+    };
+    const auto showsPauseScreen = [] {
+        const HudLineBuffer& lines = overlayLines(game.screenWidth, game.screenHeight);
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const HudLine& line) { return line.text == "Paused"; });
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"F1 three times",
+         {{GLFW_KEY_F1, true, false, true, false},
+          {GLFW_KEY_F1, true, true, true, false},
+          {GLFW_KEY_F1, false, false, false, false}}},
+        {"paused first: the help keeps the pause",
+         {{GLFW_KEY_P, false, false, true, true},
+          {GLFW_KEY_F1, true, false, true, false},
+          {GLFW_KEY_F1, true, true, true, false},
+          {GLFW_KEY_F1, false, false, true, true},
+          {GLFW_KEY_P, false, false, false, false}}},
+        {"P on the help: the pause screen",
+         {{GLFW_KEY_F1, true, false, true, false},
+          {GLFW_KEY_P, false, false, true, true},
+          {GLFW_KEY_P, false, false, false, false}}},
+        {"a switch closes the help",
+         {{GLFW_KEY_F1, true, false, true, false},
+          {GLFW_KEY_F1, true, true, true, false},
+          {GLFW_KEY_F3, false, false, false, false},
+          {GLFW_KEY_F3, false, false, false, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Step& step : c.steps) {
+            const double before = gameTime();
+            const Motion moved = motion();
+            driver->tap(step.key);
+            EXPECT_EQ(game.showHelp, step.help);
+            EXPECT_EQ(game.helpInspectionPage, step.inspection);
+            EXPECT_EQ(game.paused, step.paused);
+            EXPECT_EQ(showsPauseScreen(), step.pauseScreen);
+            driver->stepHeadless(3, 10.0);
+            if (step.paused) {
+                EXPECT_EQ(gameTime(), before) << "the game's time stood still";
+                EXPECT_TRUE(motion() == moved) << "something moved";
+            } else {
+                EXPECT_GT(gameTime(), before);
+            }
+        }
+    }
+}

@@ -1,11 +1,13 @@
 // The Debian package that `cpack -G DEB` builds: its control fields, its files, and a real
 // installation and removal with dpkg in a scratch root, where the installed game starts.
+#include "app/HelpSource.hpp"
 #include "tests/packaging/InstalledGame.hpp"
 #include "tests/support/Subprocess.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -87,7 +89,12 @@ TEST_F(DebianPackageTest, DependsOnTheRuntimeLibrariesOnly) {
 }
 
 TEST_F(DebianPackageTest, ShipsTheLauncherTheGameItsAssetsTheDesktopEntryAndTheIcon) {
-    std::set<std::string> expected{"usr/bin/umbra-crate", "usr/lib/umbra-crate/bin/umbra-crate",
+    // The launcher stands where Debian keeps games, on every user's path.
+    std::set<std::string> expected{"usr/games/umbra-crate",
+                                   "usr/lib/umbra-crate/bin/umbra-crate",
+                                   "usr/share/man/man6/umbra-crate.6.gz",
+                                   "usr/share/doc/umbra-crate/copyright",
+                                   "usr/share/doc/umbra-crate/changelog.gz",
                                    "usr/share/applications/umbra-crate.desktop",
                                    "usr/share/icons/hicolor/256x256/apps/umbra-crate.png"};
     for (const auto& [name, bytes] : filesUnder(UMBRA_RUNTIME_ROOT, runtimeFolders()))
@@ -130,7 +137,7 @@ TEST_F(DebianPackageTest, InstallsIntoAScratchRootRunsThereAndRemovesCleanly) {
         EXPECT_TRUE(unpacked.count(name) && unpacked[name] == bytes) << name;
 
     TempDir elsewhere;
-    LauncherRun run = runLauncher(root.file("usr/bin/umbra-crate"),
+    LauncherRun run = runLauncher(root.file("usr/games/umbra-crate"),
                                   {"320", "240", "From the package", "60", "0"}, elsewhere.path,
                                   root.file("usr/lib/umbra-crate/bin/umbra-crate"), WindowEnding::escapeKey);
     EXPECT_TRUE(run.windowFound);
@@ -149,4 +156,43 @@ TEST_F(DebianPackageTest, InstallsIntoAScratchRootRunsThereAndRemovesCleanly) {
             entry.path() != root.file("dpkg.log"))
             left.insert(entry.path().string());
     EXPECT_TRUE(left.empty()) << *left.begin();
+}
+
+// The manual page is the one the help's rows make; the copyright file is in Debian's
+// machine-readable format with the game's paragraph and the font's; lintian finds no error.
+TEST_F(DebianPackageTest, ShipsTheManualPageAndCopyrightAndLintianFindsNoError) {
+    const auto packaged = [](const std::string& path, const char* filter) {
+        return runProcess({"/bin/sh", "-c",
+                           "\"$1\" --fsys-tarfile \"$2\" | tar -xOf - \"./$3\" | " + std::string(filter),
+                           "sh", UMBRA_DPKG_DEB, package, path});
+    };
+    const ProcessResult manual = packaged("usr/share/man/man6/umbra-crate.6.gz", "gunzip");
+    ASSERT_EQ(manual.exitCode, 0) << manual.err;
+    EXPECT_EQ(manual.out, helpAsManualPage());
+
+    const ProcessResult copyright = packaged("usr/share/doc/umbra-crate/copyright", "cat");
+    ASSERT_EQ(copyright.exitCode, 0) << copyright.err;
+    EXPECT_EQ(copyright.out.rfind(
+                  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+              0u);
+    for (const char* paragraph : {"\nFiles: *\n", "\nFiles: fonts/arial.ttf",
+                                  "\nLicense: GPL-2 with font exception\n", "LIBERATION font software"}) {
+        EXPECT_NE(copyright.out.find(paragraph), std::string::npos) << paragraph;
+    }
+
+    if (std::string(UMBRA_LINTIAN).empty()) {
+        GTEST_SKIP()
+            << "lintian is not installed (tools/install-deps installs it): the package was not checked";
+    }
+    ProcessOptions options;
+    options.timeoutSeconds = 280.0;
+    const ProcessResult lintian = runProcess({UMBRA_LINTIAN, "--tag-display-limit", "0", package}, options);
+    std::printf("lintian (exit status %d):\n%s%s", lintian.exitCode, lintian.out.c_str(),
+                lintian.err.c_str());
+    std::istringstream lines(lintian.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+    }
+    EXPECT_FALSE(lintian.timedOut);
 }

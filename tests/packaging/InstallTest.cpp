@@ -40,7 +40,7 @@ protected:
         ASSERT_EQ(installRun.exitCode, 0) << installRun.out << installRun.err;
     }
 
-    std::string launcher() const { return prefix + "/bin/umbra-crate"; }
+    std::string launcher() const { return prefix + "/games/umbra-crate"; }
     std::string game() const { return prefix + "/lib/umbra-crate/bin/umbra-crate"; }
 
     static std::unique_ptr<TempDir> scratch;
@@ -56,14 +56,15 @@ ProcessResult InstallTest::installRun;
 
 TEST_F(InstallTest, InstallsTheGameWithTheBuiltAssetsAndNoTools) {
     // The launcher and the game are the only programs; the developer tools stay in the build.
-    EXPECT_EQ(filesBelow(prefix + "/bin"), std::set<std::string>{"umbra-crate"});
+    EXPECT_EQ(filesBelow(prefix + "/games"), std::set<std::string>{"umbra-crate"});
     EXPECT_EQ(filesBelow(prefix + "/lib/umbra-crate/bin"), std::set<std::string>{"umbra-crate"});
     std::set<std::string> topLevel;
     for (const auto& entry : fs::directory_iterator(prefix))
         topLevel.insert(entry.path().filename().string());
-    EXPECT_EQ(topLevel, (std::set<std::string>{"bin", "lib", "share"}));
+    EXPECT_EQ(topLevel, (std::set<std::string>{"games", "lib", "share"}));
     EXPECT_EQ(filesBelow(prefix + "/share"),
-              (std::set<std::string>{"applications/umbra-crate.desktop",
+              (std::set<std::string>{"applications/umbra-crate.desktop", "doc/umbra-crate/changelog.gz",
+                                     "doc/umbra-crate/copyright", "man/man6/umbra-crate.6.gz",
                                      "icons/hicolor/256x256/apps/umbra-crate.png"}));
     EXPECT_TRUE((fs::status(launcher()).permissions() & fs::perms::others_exec) != fs::perms::none);
 

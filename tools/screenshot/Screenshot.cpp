@@ -190,7 +190,14 @@ const Scenario kScenarios[] = {
      [](GameDriver&) { standAtShore(0.0f, -120.0f, 0.0f, 0.5f, -14.0f, 9.0f); }, 2},
     {"moon", "the open sea and the sky towards the moon, from the west coast",
      [](GameDriver&) { standAtShore(-150.0f, -60.0f, -90.0f, -1.0f, -8.0f, 7.0f); }, 2},
-    {"help", "F1", [](GameDriver& driver) { driver.tap(GLFW_KEY_F1); }, 2},
+    // The help pauses the game: one frame, the paused picture.
+    {"help", "F1: the player's page", [](GameDriver& driver) { driver.tap(GLFW_KEY_F1); }, 1},
+    {"help-inspection", "F1 twice: the inspection page",
+     [](GameDriver& driver) {
+         driver.tap(GLFW_KEY_F1);
+         driver.tap(GLFW_KEY_F1);
+     },
+     1},
     // One frame: the paused picture is drawn once, then the loop only waits.
     {"pause", "P: the paused picture with the menu", [](GameDriver& driver) { driver.tap(GLFW_KEY_P); }, 1},
     {"menu", "the menu with relaxed chosen for the next game",

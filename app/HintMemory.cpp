@@ -1,0 +1,163 @@
+#include "app/HintMemory.hpp"
+
+#include "app/AssetFile.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+// The settings file's own bound.
+constexpr std::uintmax_t kLargestFile = 4096;
+const char* const kSection = "[hints]";
+const char* const kDone = "done";
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::string systemError(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+std::string writeAtomically(const std::string& path, const std::string& content) {
+    const std::filesystem::path file(path);
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error) {
+        return "the folder " + file.parent_path().string() + " cannot be made: " + error.message();
+    }
+    std::string temporary = (file.parent_path() / ".settings.ini.XXXXXX").string();
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        return systemError("no file can be made beside it");
+    }
+    std::string problem;
+    size_t written = 0;
+    while (written < content.size() && problem.empty()) {
+        const ssize_t count = write(fd, content.data() + written, content.size() - written);
+        if (count < 0 && errno != EINTR) {
+            problem = systemError("cannot be written");
+        } else if (count > 0) {
+            written += static_cast<size_t>(count);
+        }
+    }
+    if (problem.empty() && fsync(fd) != 0) {
+        problem = systemError("cannot be written");
+    }
+    if (close(fd) != 0 && problem.empty()) {
+        problem = systemError("cannot be written");
+    }
+    if (problem.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        problem = systemError("cannot be replaced");
+    }
+    if (!problem.empty()) {
+        unlink(temporary.c_str());
+    }
+    return problem;
+}
+
+} // namespace
+
+const char* hintKey(Hint hint) {
+    switch (hint) {
+    case Hint::Sea:
+        return "sea";
+    case Hint::Ring:
+        return "ring";
+    case Hint::Amber:
+        return "amber";
+    case Hint::Loss:
+        return "loss";
+    }
+    return "";
+}
+
+unsigned readHintsSection(const std::string& content) {
+    unsigned done = 0;
+    bool inSection = false;
+    std::istringstream lines(content);
+    std::string raw;
+    while (std::getline(lines, raw)) {
+        const std::string line = trimmed(raw);
+        if (!line.empty() && line[0] == '[') {
+            inSection = line == kSection;
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (!inSection || equals == std::string::npos) {
+            continue;
+        }
+        const std::string key = trimmed(line.substr(0, equals));
+        const std::string value = trimmed(line.substr(equals + 1));
+        for (int i = 0; i < kHintCount; ++i) {
+            const Hint hint = static_cast<Hint>(i);
+            if (key == hintKey(hint) && value == kDone) {
+                done |= hintBit(hint);
+            }
+        }
+    }
+    return done;
+}
+
+std::string hintsSection(unsigned done) {
+    if (done == 0) {
+        return {};
+    }
+    std::string text = std::string(kSection) + "\n";
+    for (int i = 0; i < kHintCount; ++i) {
+        const Hint hint = static_cast<Hint>(i);
+        if (done & hintBit(hint)) {
+            text += std::string(hintKey(hint)) + "=" + kDone + "\n";
+        }
+    }
+    return text;
+}
+
+std::string withHintsSection(const std::string& content, unsigned done) {
+    std::string kept;
+    bool inSection = false;
+    std::istringstream lines(content);
+    std::string raw;
+    while (std::getline(lines, raw)) {
+        const std::string line = trimmed(raw);
+        if (!line.empty() && line[0] == '[') {
+            inSection = line == kSection;
+        }
+        if (!inSection) {
+            kept += raw + "\n";
+        }
+    }
+    return kept + hintsSection(done);
+}
+
+unsigned readHints(const std::string& path) {
+    if (path.empty()) {
+        return 0;
+    }
+    const AssetFile file(path, kLargestFile);
+    return file.isRead() ? readHintsSection(file.getContents()) : 0;
+}
+
+std::string writeHints(const std::string& path, unsigned done) {
+    std::string content;
+    const AssetFile file(path, kLargestFile);
+    if (file.isRead()) {
+        content = file.getContents();
+    } else {
+        std::error_code error;
+        if (file.isRefused() || std::filesystem::exists(path, error) || error) {
+            return file.getProblem(); // a file there that the game cannot read: kept as it is
+        }
+    }
+    return writeAtomically(path, withHintsSection(content, done));
+}
