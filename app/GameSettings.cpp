@@ -63,6 +63,7 @@ SettingsLoad loadGameSettings() {
 
 Settings settingsOfGame() {
     Settings s;
+    s.hintsDone = game.hints.done;
     s.difficulty = game.difficultyChangePending ? game.nextDifficulty : game.difficulty;
     s.autoQuality = game.autoQuality;
     s.quality = game.quality;

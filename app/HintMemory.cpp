@@ -2,13 +2,7 @@
 
 #include "app/AssetFile.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -23,47 +17,6 @@ std::string trimmed(const std::string& text) {
         return {};
     }
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-std::string systemError(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
-
-std::string writeAtomically(const std::string& path, const std::string& content) {
-    const std::filesystem::path file(path);
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (error) {
-        return "the folder " + file.parent_path().string() + " cannot be made: " + error.message();
-    }
-    std::string temporary = (file.parent_path() / ".settings.ini.XXXXXX").string();
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        return systemError("no file can be made beside it");
-    }
-    std::string problem;
-    size_t written = 0;
-    while (written < content.size() && problem.empty()) {
-        const ssize_t count = write(fd, content.data() + written, content.size() - written);
-        if (count < 0 && errno != EINTR) {
-            problem = systemError("cannot be written");
-        } else if (count > 0) {
-            written += static_cast<size_t>(count);
-        }
-    }
-    if (problem.empty() && fsync(fd) != 0) {
-        problem = systemError("cannot be written");
-    }
-    if (close(fd) != 0 && problem.empty()) {
-        problem = systemError("cannot be written");
-    }
-    if (problem.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        problem = systemError("cannot be replaced");
-    }
-    if (!problem.empty()) {
-        unlink(temporary.c_str());
-    }
-    return problem;
 }
 
 } // namespace
@@ -146,18 +99,4 @@ unsigned readHints(const std::string& path) {
     }
     const AssetFile file(path, kLargestFile);
     return file.isRead() ? readHintsSection(file.getContents()) : 0;
-}
-
-std::string writeHints(const std::string& path, unsigned done) {
-    std::string content;
-    const AssetFile file(path, kLargestFile);
-    if (file.isRead()) {
-        content = file.getContents();
-    } else {
-        std::error_code error;
-        if (file.isRefused() || std::filesystem::exists(path, error) || error) {
-            return file.getProblem(); // a file there that the game cannot read: kept as it is
-        }
-    }
-    return writeAtomically(path, withHintsSection(content, done));
 }

@@ -35,7 +35,6 @@ struct HintState {
     bool nearSeaSinceHint = false;
     bool amberSinceHint = false; // an eye's amber cone held the crate since the hint
     bool lostToSea = false;      // what the loss's hint says
-    std::string saveProblem;     // why the done hints could not be remembered; said once
 };
 
 // The done hints of a settings file's text, and the section that says so.
@@ -44,8 +43,6 @@ std::string hintsSection(unsigned done);
 // The text with its [hints] section (if any) replaced by the one for done, at its end.
 std::string withHintsSection(const std::string& content, unsigned done);
 
-// The done hints in the file; none when it cannot be read.
+// The done hints in the file; none when it cannot be read. They are written with the other
+// settings, off the frame (app/SettingsSaver), and only ever add up.
 unsigned readHints(const std::string& path);
-// Writes the file with its [hints] section for done, its other sections as they were, atomically
-// (a new file beside it renamed over it). Returns why it could not, or an empty string.
-std::string writeHints(const std::string& path, unsigned done);

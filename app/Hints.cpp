@@ -1,5 +1,6 @@
 #include "app/Hints.hpp"
 
+#include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
 #include "app/Pause.hpp"
 #include "render/Terrain.hpp"
@@ -81,16 +82,7 @@ void markDone(Hint hint) {
         return;
     }
     hints.done |= hintBit(hint);
-    if (game.settingsPath.empty()) {
-        return;
-    }
-    const std::string problem = writeHints(game.settingsPath, hints.done);
-    // Said once a run: the hints still go by what this run saw.
-    if (!problem.empty() && hints.saveProblem.empty()) {
-        hints.saveProblem = problem;
-        std::cout << "The hints seen cannot be remembered in " << game.settingsPath << ": " << problem
-                  << std::endl;
-    }
+    settingsChanged(); // remembered with the other settings, off the frame
 }
 
 // Whether ground where the crate would drown lies within the hint's distance.

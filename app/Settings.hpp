@@ -36,6 +36,9 @@ struct Settings {
     bool hideToggles = false;
     int volume = loudest;
     bool muted = false;
+    // The hints the player has done, one bit each: the [hints] section (app/HintMemory), which
+    // the reader leaves among the sections it does not know.
+    unsigned hintsDone = 0;
 };
 
 // $XDG_CONFIG_HOME/umbra-crate/settings.ini, or ~/.config/umbra-crate/settings.ini without it;

@@ -1,5 +1,7 @@
 #include "app/SettingsSaver.hpp"
 
+#include "app/HintMemory.hpp"
+
 SettingsSaver::~SettingsSaver() {
     finish();
     if (worker.joinable()) {
@@ -60,8 +62,13 @@ void SettingsSaver::work() {
         pending.reset();
         lock.unlock();
         const SettingsRead now = readSettings(job.path);
+        // The hints done only add up: one done in another run meanwhile stays done. Without any
+        // the file's sections stay as they are.
+        const unsigned hintsDone = job.settings.hintsDone | readHintsSection(now.otherSections);
+        const std::string otherSections =
+            hintsDone == 0 ? now.otherSections : withHintsSection(now.otherSections, hintsDone);
         const std::string failed =
-            writeSettings(job.path, merged(job.settings, now.settings, job.overridden), now.otherSections);
+            writeSettings(job.path, merged(job.settings, now.settings, job.overridden), otherSections);
         lock.lock();
         if (!failed.empty()) {
             problem = failed;

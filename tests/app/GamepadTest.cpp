@@ -4,6 +4,7 @@
 
 #include "app/Camera.hpp"
 #include "app/GameState.hpp"
+#include "app/Menu.hpp"
 #include "app/Pause.hpp"
 #include "world/Eye.hpp"
 #include "world/Player.hpp"
@@ -189,14 +190,18 @@ TEST_F(GamepadTest, ButtonsJumpHideZoomAndShowTheHelp) {
     hold(holding(GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER), 60);
     EXPECT_EQ(game.camera->distance, 20.0f);
 
+    // Back goes through the help as F1 does: the player's page, the inspection page, closed.
     tap(GLFW_GAMEPAD_BUTTON_BACK);
     EXPECT_TRUE(game.showHelp);
+    EXPECT_FALSE(game.helpInspectionPage);
+    tap(GLFW_GAMEPAD_BUTTON_BACK);
+    EXPECT_TRUE(game.helpInspectionPage);
     tap(GLFW_GAMEPAD_BUTTON_BACK);
     EXPECT_FALSE(game.showHelp);
 }
 
-// Start pauses and resumes; while paused, the pad drives the menu (South or East resumes the
-// plain pause) and moves nothing in the game.
+// Start pauses and resumes; while paused, the pad drives the menu (South chooses Resume, East
+// goes back to the game) and moves nothing in the game.
 TEST_F(GamepadTest, StartPausesAndThePadWorksThePause) {
     struct Case {
         const char* name;
@@ -214,6 +219,9 @@ TEST_F(GamepadTest, StartPausesAndThePadWorksThePause) {
         const glm::vec3 at = game.player->getPosition();
         hold(sticks({0.0f, -1.0f}, {}), 10);
         EXPECT_EQ(game.player->getPosition(), at) << "the stick walks nothing while paused";
+        EXPECT_NE(game.menuItem, 0) << "it moves through the menu instead";
+        hold(resting());
+        openMenu(); // back on Resume, where the menu opens
         hold(holding(c.resumeButton), 3);
         EXPECT_FALSE(game.paused);
         hold(resting());

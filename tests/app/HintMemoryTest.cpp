@@ -1,13 +1,14 @@
-// The hints done are remembered in a section of their own in the settings file, which the sound
-// settings' reader and writer leave as it is, and the other way round.
+// The hints done are remembered in a section of their own in the settings file, which the other
+// settings' reader leaves as it is and their writer keeps.
 #include "app/HintMemory.hpp"
 #include "app/Settings.hpp"
+#include "app/SettingsSaver.hpp"
 
 #include "tests/support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <fstream>
 
 TEST(HintMemory, ReadsItsSectionForgivinglyAndOnlyItsSection) {
     const std::pair<const char*, unsigned> cases[] = {
@@ -26,29 +27,26 @@ TEST(HintMemory, ReadsItsSectionForgivinglyAndOnlyItsSection) {
               "[sound]\nvolume=3\n[other]\nx=1\n[hints]\nring=done\n");
 }
 
-TEST(HintMemory, TheHintsAndTheSoundLevelKeepEachOtherInTheOneFile) {
+TEST(HintMemory, TheSettingsSaverKeepsTheHintsAndTheyOnlyAddUp) {
     TempDir folder;
-    const std::string path = folder.file("umbra-crate/settings.ini");
-    const unsigned seaAndRing = hintBit(Hint::Sea) | hintBit(Hint::Ring);
-
-    ASSERT_EQ(writeHints(path, seaAndRing), "") << "made with its folder";
-    EXPECT_EQ(readHints(path), seaAndRing);
+    const std::string path = folder.file("settings.ini");
+    // An earlier run did the sea's hint and left the sound low.
+    std::ofstream(path) << "[sound]\nvolume=4\n\n[hints]\nsea=done\n";
     SettingsRead read = readSettings(path);
-    EXPECT_EQ(read.problem, "") << "the sound settings' reader takes a file of hints";
-    EXPECT_EQ(read.settings.volume, SoundSettings::loudest);
+    EXPECT_TRUE(read.problems.empty()) << "the settings' reader leaves the hints' section alone";
+    EXPECT_EQ(read.settings.volume, 4);
+    EXPECT_EQ(readHints(path), hintBit(Hint::Sea));
 
-    ASSERT_EQ(writeSettings(path, {4, true}), "");
-    EXPECT_EQ(readHints(path), seaAndRing) << "saving the sound level keeps the hints";
-    ASSERT_EQ(writeHints(path, seaAndRing | hintBit(Hint::Loss)), "");
+    // This run did the ring's hint and turned the sound up.
+    Settings settings = read.settings;
+    settings.volume = 7;
+    settings.hintsDone = hintBit(Hint::Ring);
+    SettingsSaver saver;
+    saver.save(path, settings, 0);
+    ASSERT_EQ(saver.finish(), "");
     read = readSettings(path);
-    EXPECT_EQ(read.problem, "");
-    EXPECT_EQ(read.settings.volume, 4) << "saving the hints keeps the sound level";
-    EXPECT_TRUE(read.settings.muted);
-    EXPECT_EQ(readHints(path), seaAndRing | hintBit(Hint::Loss));
-
-    // A file the game cannot read is not written over.
-    const std::string folderInItsPlace = folder.file("other/settings.ini");
-    std::filesystem::create_directories(folderInItsPlace);
-    EXPECT_NE(writeHints(folderInItsPlace, seaAndRing), "");
+    EXPECT_TRUE(read.problems.empty());
+    EXPECT_EQ(read.settings.volume, 7) << "the hints keep the other settings";
+    EXPECT_EQ(readHints(path), hintBit(Hint::Sea) | hintBit(Hint::Ring)) << "and add up";
     EXPECT_EQ(readHints(folder.file("missing/settings.ini")), 0u);
 }

@@ -2,6 +2,7 @@
 // hints that show on the way; and that a hint done is never shown again, also in the next run.
 #include "app/Hints.hpp"
 
+#include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
 #include "app/Overlays.hpp"
 #include "app/Pause.hpp"
@@ -162,6 +163,7 @@ TEST_F(HintsTest, ANewcomersFirstMinuteShowsEachHintWhereItMattersUntilItIsDone)
     const unsigned all =
         hintBit(Hint::Sea) | hintBit(Hint::Ring) | hintBit(Hint::Amber) | hintBit(Hint::Loss);
     EXPECT_EQ(game.hints.done, all);
+    saveSettingsNow(); // as at the end of the run
     game.hints = HintState{};
     loadHintMemory();
     EXPECT_EQ(game.hints.done, all) << "remembered in the settings file";
