@@ -125,8 +125,15 @@ void spendFacesDrawn() {
         count(game.player->getRightHand());
     }
     std::vector<std::pair<std::string, std::uint64_t>> faces;
+    std::uint64_t total = 0;
     for (const auto& [model, instances] : shown) {
         faces.emplace_back(model->path, std::uint64_t{model->triangleCount()} * instances);
+        total += faces.back().second;
+    }
+    if (total > startupBudgetLeft(BudgetItem::FacesDrawn)) {
+        // The refusal ends the program: what start-up has made is released first, as at the end
+        // of a run, while the context is still current.
+        shutdown();
     }
     spendStartupBudget(BudgetItem::FacesDrawn, faces);
 }
