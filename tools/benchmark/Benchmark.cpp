@@ -7,6 +7,7 @@
 //   umbra-benchmark [--quality LEVEL] [width height [frames [rounds]]]
 //   umbra-benchmark --levels [width height [frames [rounds]]]
 //   umbra-benchmark --low-steps [width height [frames [rounds]]]
+//   umbra-benchmark --auto seconds [width height]
 //
 // Defaults: 1280 x 720; 3 rounds, after 3 warm-up frames; the full quality level. --quality
 // runs everything at the given level (full, high, medium, low). --levels compares the quality
@@ -19,7 +20,10 @@
 // walking to and fro, so that the moon's light moves every frame. The reference comparison
 // alternates rounds of game and reference frames. Every pass is timed with glFinish before and
 // after it, in wall-clock time and in CPU time of the whole process (all threads, the driver's
-// included). Run it from bin/, where the game's asset paths resolve.
+// included). --auto instead plays the game's own frames on the real clock with the level chosen
+// automatically, the crate standing, and prints each second the level and the frame rate; two
+// busy processes run beside it through the middle third of the time, so that the choice is seen
+// as the load comes and goes. Run it from bin/, where the game's asset paths resolve.
 
 #include "AllocationCount.hpp"
 #include "ReferenceFrame.hpp"
@@ -36,6 +40,10 @@
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -537,9 +545,82 @@ void compareStretches(int repeats) {
     applyQuality(QualityLevel::Full);
 }
 
+// A process that only spins, as a busy program beside the game does.
+pid_t startBusyProcess() {
+    const pid_t child = fork();
+    if (child == 0) {
+        volatile unsigned long spin = 0;
+        for (;;) {
+            spin = spin + 1;
+        }
+    }
+    return child;
+}
+
+void stopBusyProcess(pid_t child) {
+    if (child > 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+}
+
+// The game's own frames on the real clock, the level chosen automatically from the top.
+void watchAutomaticLevel(double seconds) {
+    std::printf("Umbra Crate benchmark: %d x %d, the automatic level for %.0f s, two busy processes from "
+                "%.0f s to %.0f s\n",
+                game.screenWidth, game.screenHeight, seconds, seconds / 3.0, 2.0 * seconds / 3.0);
+    std::printf("  second  level    fps  CPU ms per frame  busy\n");
+    game.quality = QualityLevel::Full;
+    applyQuality(game.quality);
+    game.autoQuality = true;
+    startAutoQuality();
+    std::vector<pid_t> busy;
+    const Clock::time_point start = Clock::now();
+    int frames = 0;
+    double second = 1.0;
+    double cpuAtSecond = processCpuSeconds();
+    int changes = 0;
+    QualityLevel last = game.quality;
+    for (;;) {
+        const double elapsed = millisecondsSince(start) / 1000.0;
+        if (elapsed >= seconds) {
+            break;
+        }
+        const bool loaded = elapsed >= seconds / 3.0 && elapsed < 2.0 * seconds / 3.0;
+        if (loaded && busy.empty()) {
+            busy = {startBusyProcess(), startBusyProcess()};
+        } else if (!loaded && !busy.empty()) {
+            for (pid_t child : busy) {
+                stopBusyProcess(child);
+            }
+            busy.clear();
+        }
+        runFrame();
+        ++frames;
+        if (game.quality != last) {
+            ++changes;
+            last = game.quality;
+        }
+        if (elapsed >= second) {
+            const double cpu = processCpuSeconds();
+            std::printf("  %6.0f  %-6s %5d  %16.1f  %s\n", second, qualityName(game.quality), frames,
+                        (cpu - cpuAtSecond) * 1000.0 / std::max(frames, 1), busy.empty() ? "" : "two");
+            std::fflush(stdout);
+            cpuAtSecond = cpu;
+            frames = 0;
+            second += 1.0;
+        }
+    }
+    for (pid_t child : busy) {
+        stopBusyProcess(child);
+    }
+    std::printf("  %d changes of level\n", changes);
+}
+
 void exitWithUsage(const char* problem) {
     std::fprintf(stderr,
-                 "%s\nusage: umbra-benchmark [--quality full|high|medium|low | --levels | --low-steps] "
+                 "%s\nusage: umbra-benchmark [--quality full|high|medium|low | --levels | --low-steps | "
+                 "--auto seconds] "
                  "[width height [frames [rounds]]]\n",
                  problem);
     std::exit(2);
@@ -550,6 +631,7 @@ void exitWithUsage(const char* problem) {
 int main(int argc, char** argv) {
     bool levels = false;
     bool lowSteps = false;
+    double autoSeconds = 0.0;
     int next = 1;
     while (next < argc && std::strncmp(argv[next], "--", 2) == 0) {
         const std::string option = argv[next++];
@@ -557,6 +639,11 @@ int main(int argc, char** argv) {
             levels = true;
         } else if (option == "--low-steps") {
             lowSteps = true;
+        } else if (option == "--auto" && next < argc) {
+            autoSeconds = std::atof(argv[next++]);
+            if (!(autoSeconds > 0.0)) {
+                exitWithUsage("--auto takes a number of seconds");
+            }
         } else if (option == "--quality" && next < argc) {
             if (!qualityLevelNamed(argv[next++], game.quality)) {
                 exitWithUsage("--quality takes full, high, medium or low");
@@ -578,6 +665,11 @@ int main(int argc, char** argv) {
     initialize();
     glFinish();
     const double startUpMilliseconds = millisecondsSince(startUp);
+    if (autoSeconds > 0.0) {
+        watchAutomaticLevel(autoSeconds);
+        shutdown();
+        return 0;
+    }
     installUniformCallCount();
 
     GameDriver driver(1.0);
