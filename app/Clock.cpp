@@ -1,5 +1,7 @@
 #include "app/Clock.hpp"
 
+#include "app/GameState.hpp"
+
 #include <GLFW/glfw3.h>
 
 namespace {
@@ -25,4 +27,9 @@ void releaseClock() {
 
 bool clockPinned() {
     return pinned;
+}
+
+double gameTime() {
+    const double end = game.paused ? game.pausedAt : clockNow();
+    return end - game.pausedSeconds;
 }

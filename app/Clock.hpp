@@ -10,3 +10,8 @@ double clockNow();
 void pinClock(double seconds);
 void releaseClock();
 bool clockPinned();
+
+// The game's own time, in seconds: the clock less the time spent paused. Standing still
+// while paused, it is the clock itself in a game that was never paused. Everything that
+// moves, turns or counts in the game reads this.
+double gameTime();

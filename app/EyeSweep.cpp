@@ -1,7 +1,7 @@
 #include "app/EyeSweep.hpp"
 
+#include "app/Clock.hpp"
 #include "app/GameState.hpp"
-#include "app/Pause.hpp"
 #include "world/Eye.hpp"
 
 #include <glm/glm.hpp>

@@ -1,12 +1,14 @@
 #include "app/Frame.hpp"
 
 #include "app/Camera.hpp"
+#include "app/Clock.hpp"
 #include "app/EyeSweep.hpp"
 #include "app/FrameProfile.hpp"
 #include "app/GameFlow.hpp"
 #include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
 #include "app/Hints.hpp"
+#include "app/Hud.hpp"
 #include "app/Input.hpp"
 #include "app/Overlays.hpp"
 #include "app/Pause.hpp"
@@ -123,7 +125,9 @@ std::vector<unsigned char> stillShadowScene;
 void drawShadowMap() {
     ShadowMap& map = *game.shadowMap;
     describeStillShadowCasters(stillShadowScene);
-    const bool drawStill = map.beginKeptShadowPass(stillShadowScene);
+    // The light follows the crate; without one it looks at the origin.
+    const glm::vec3 crate = game.player ? game.player->getPosition() : glm::vec3(0.0f);
+    const bool drawStill = map.beginKeptShadowPass(crate, stillShadowScene);
     const ViewVolume light(map.getLightSpaceMatrix());
     if (drawStill) {
         drawStillShadowCasters(light);
@@ -349,10 +353,14 @@ void redrawFrame() {
 
 void runFrameLoop() {
     while (!glfwWindowShouldClose(game.window->handle)) {
-        if (game.paused) {
-            waitWhilePaused();
-        } else {
+        if (!game.paused) {
             runFrame();
+            continue;
         }
+        // The pause only marks its picture stale; the loop draws it.
+        if (takeStalePausedPicture()) {
+            redrawFrame();
+        }
+        waitWhilePaused();
     }
 }

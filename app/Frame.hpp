@@ -28,7 +28,7 @@ void runFrame();
 void redrawFrame();
 
 // Runs frames until the window is asked to close; while the game is paused it waits for
-// events instead.
+// events instead, and draws the paused picture again whenever the pause has marked it stale.
 void runFrameLoop();
 
 // The passes of a frame, in the order runFrame calls them. The reflection pass draws the

@@ -1,8 +1,8 @@
 #include "app/Hints.hpp"
 
+#include "app/Clock.hpp"
 #include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
-#include "app/Pause.hpp"
 #include "render/Terrain.hpp"
 #include "world/Eye.hpp"
 #include "world/IslandPlaces.hpp"

@@ -1,6 +1,7 @@
 #include "app/Input.hpp"
 
 #include "app/Camera.hpp"
+#include "app/Clock.hpp"
 #include "app/ComfortKeys.hpp"
 #include "app/GameState.hpp"
 #include "app/Gamepad.hpp"

@@ -5,7 +5,6 @@
 #include "app/Hints.hpp"
 #include "app/HudText.hpp"
 #include "app/Menu.hpp"
-#include "app/Pause.hpp"
 #include "world/MovingPlatform.hpp"
 #include "world/Player.hpp"
 
@@ -110,12 +109,6 @@ void writeWaits(int width, float baseline, float scale) {
 }
 
 } // namespace
-
-void markGameStart() {
-    if (game.gameStartTime < 0.0) {
-        game.gameStartTime = gameTime();
-    }
-}
 
 const HudLineBuffer& overlayLines(int width, int height) {
     overlays.clear();

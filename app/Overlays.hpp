@@ -8,9 +8,6 @@
 // crate stands on a waiting place, when its disc comes ("Ferry: 42 s"); for two seconds after a
 // change the sound level; and while paused, over the dimmed picture, the menu (app/Menu.hpp).
 
-// The first frame of a game starts the time its opening line shows.
-void markGameStart();
-
 // The lines in drawing order, placed for a window of the given size.
 const HudLineBuffer& overlayLines(int width, int height);
 void drawOverlays();

@@ -1,7 +1,6 @@
 #include "app/Pause.hpp"
 
 #include "app/Clock.hpp"
-#include "app/Frame.hpp"
 #include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
 #include "app/Gamepad.hpp"
@@ -30,11 +29,6 @@ unsigned buttonBit(int button) {
 }
 
 } // namespace
-
-double gameTime() {
-    const double end = game.paused ? game.pausedAt : clockNow();
-    return end - game.pausedSeconds;
-}
 
 void pauseGame() {
     if (game.paused) {
@@ -162,19 +156,16 @@ void repaintWhilePaused() {
     }
 }
 
-void showPausedPicture() {
+bool takeStalePausedPicture() {
     if (!game.paused || !game.pausedPictureStale || !game.window) {
-        return;
+        return false;
     }
     game.pausedPictureStale = false;
-    if (!glfwGetWindowAttrib(game.window->handle, GLFW_ICONIFIED)) {
-        redrawFrame();
-    }
+    return !glfwGetWindowAttrib(game.window->handle, GLFW_ICONIFIED);
 }
 
 void waitWhilePaused() {
     saveSettingsWhenSettled();
-    showPausedPicture();
     const double textGoesIn = secondsUntilTimedTextGoes();
     // A pad sends no events: the pause reads it this often.
     const double padReadIn = gamepadInUse() ? kPausedPadReadSeconds : 0.0;

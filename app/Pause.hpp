@@ -2,15 +2,12 @@
 
 struct GLFWwindow;
 
-// The pause. While the game is paused nothing in it moves or counts: its time stands still, the
-// frame loop waits for events instead of drawing frames, the sounds are held, and the cursor is
-// free to leave the window. P pauses and resumes; losing the focus or being minimised pauses;
-// P, the menu's Resume or a click outside its items resumes.
-
-// The time the game runs on, in seconds: the clock less the time spent paused. Standing still
-// while paused, it is the clock itself in a game that was never paused. Everything that
-// moves, turns or counts in the game reads this.
-double gameTime();
+// The pause. While the game is paused nothing in it moves or counts: its time (gameTime,
+// app/Clock.hpp) stands still, the frame loop waits for events instead of drawing frames, the
+// sounds are held, and the cursor is free to leave the window. P pauses and resumes; losing the
+// focus or being minimised pauses; P, the menu's Resume or a click outside its items resumes.
+// The pause draws nothing itself: it marks the paused picture stale, and the frame loop draws
+// it again (app/Frame.hpp).
 
 void pauseGame();
 // Also closes the help.
@@ -37,10 +34,12 @@ void menuCursorAt(double x, double y);
 // The paused picture is drawn again at the next chance (a key changed something, the window was
 // uncovered or changed its size).
 void repaintWhilePaused();
-// Draws the paused picture when it needs drawing.
-void showPausedPicture();
-// One turn of the frame loop while paused: the picture when it needs drawing, then sleeps until
-// an event comes (or until a timed text on it is due to go).
+// True once for each time the paused picture went stale, when the window shows it (not
+// minimised): the caller draws it again now. Taking it clears the mark, also while minimised,
+// where the picture is marked again when the window comes back.
+bool takeStalePausedPicture();
+// One turn of the frame loop while paused, after the picture has been drawn if it was stale:
+// sleeps until an event comes (or until a timed text on it is due to go, which marks it stale).
 void waitWhilePaused();
 
 // The desktop's focus changed: focused as the event says, focusedNow as the X server says when

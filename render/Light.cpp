@@ -1,8 +1,6 @@
 #include "render/Light.hpp"
 
 #include "app/GameState.hpp"
-#include "render/DirectionalLight.hpp"
-#include "render/PointLight.hpp"
 #include "render/Shader.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -174,16 +172,4 @@ glm::vec3 directionFromRotation(glm::vec3 rotation, glm::vec3 baseDirection) {
     turn = glm::rotate(turn, rotation.y, glm::vec3(0.0f, 1.0f, 0.0f));
     turn = glm::rotate(turn, rotation.x, glm::vec3(1.0f, 0.0f, 0.0f));
     return glm::vec3(turn * glm::vec4(baseDirection, 0.0f));
-}
-
-void createLights() {
-    const glm::vec3 white(1.0f);
-    const glm::vec3 black(0.0f);
-    game.pointLight1 = new PointLight(glm::vec3(1.0f, 3.0f, -137.5f), black, glm::vec3(1.0f, 0.0f, 0.0f),
-                                      white, 0.5f, 0.1f, 0.1f);
-    game.pointLight2 = new PointLight(glm::vec3(0.0f, 3.0f, -140.0f), black, glm::vec3(0.0f, 0.0f, 1.0f),
-                                      white, 0.5f, 0.1f, 0.1f);
-    game.directionalLight =
-        new DirectionalLight(glm::vec3(70.0f), glm::vec3(0.0f), glm::vec3(0.12f),
-                             glm::vec3(0.15f, 0.25f, 0.3f), glm::vec3(0.5f), glm::vec3(1.0f, -1.0f, 0.0f));
 }

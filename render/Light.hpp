@@ -77,7 +77,3 @@ protected:
 // Direction of a light turned by rotation (radians): Rz * Ry * Rx applied to the base direction,
 // not normalised.
 glm::vec3 directionFromRotation(glm::vec3 rotation, glm::vec3 baseDirection);
-
-// The fixed lights of the island, stored in the game state: a dim moonlight and two coloured
-// lamps. Needs the lit programs, since light uniforms are sent once and never re-sent.
-void createLights();

@@ -1,12 +1,10 @@
 #include "render/LightReach.hpp"
 
-#include "app/GameState.hpp"
 #include "render/LightSlots.hpp"
 #include "render/Shader.hpp"
 #include "render/ShadowMap.hpp"
 #include "render/SpotLight.hpp"
 #include "world/Angles.hpp"
-#include "world/Eye.hpp"
 
 #include <cmath>
 
@@ -20,12 +18,10 @@ constexpr double kDistanceMargin = 1e-2;
 
 } // namespace
 
-LightReach::LightReach(const ShadowMap* shadowMap, bool known) : shadowMap(shadowMap), known(known) {
-    if (!known) {
-        return;
-    }
-    for (const Eye* eye : game.eyes) {
-        const SpotLight& light = eye->getLight();
+LightReach::LightReach(const ShadowMap* shadowMap, SpotLightSpan eyeLights)
+    : shadowMap(shadowMap), known(true) {
+    for (const SpotLight* eyeLight : eyeLights) {
+        const SpotLight& light = *eyeLight;
         const double along = glm::length(glm::dvec3(light.direction));
         // A light that tints everything, or one without a direction, reaches everywhere; so
         // does one whose element the programs do not hold, and one beyond what the table keeps.

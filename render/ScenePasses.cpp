@@ -92,6 +92,30 @@ struct PassLights {
     LightReach::Reach coinHolds;
 };
 
+// The eye lights as they point now, gathered on the stack: a frame allocates nothing.
+struct EyeLights {
+    std::array<const SpotLight*, LightReach::kMostCones> lights{};
+    std::size_t count = 0;
+
+    EyeLights() {
+        for (const Eye* eye : game.eyes) {
+            if (count == lights.size()) {
+                break;
+            }
+            lights[count++] = &eye->getLight();
+        }
+    }
+    SpotLightSpan span() const { return {lights.data(), count}; }
+};
+
+LightReach passReach() {
+    if (!game.savings.lightReach) {
+        return LightReach();
+    }
+    const EyeLights eyeLights;
+    return LightReach(game.shadowMap, eyeLights.span());
+}
+
 // Tells the program which lights cannot reach the box (and leaves it current).
 void tellReach(const Shader& shader, PassLights& lights, const Box& box) {
     if (lights.reach.isKnown()) {
@@ -195,7 +219,7 @@ unsigned int drawScene(const ViewVolume& volume, SceneDetail detail) {
     game.objectsDrawn = 0;
     unsigned int triangles = 0;
     const Shader& model = *game.shaderModel;
-    PassLights lights{game.savings.lightReach ? LightReach(game.shadowMap, true) : LightReach(), {}, {}};
+    PassLights lights{passReach(), {}, {}};
 
     for (Entity* tree : game.trees) {
         triangles += drawVisibleSimpler(*tree, model, lights);

@@ -4,7 +4,6 @@
 #include "render/GlState.hpp"
 #include "render/Shader.hpp"
 #include "render/ViewVolume.hpp"
-#include "world/Player.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -113,18 +112,18 @@ void ShadowMap::resize(int texels) {
     }
 }
 
-void ShadowMap::beginShadowPass() {
+void ShadowMap::beginShadowPass(const glm::vec3& followed) {
     keptValid = false; // the map is cleared and drawn whole
     stillCasters.clear();
     movingCasters.clear();
     castersMarked = true;
-    placeLight();
+    placeLight(followed);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void ShadowMap::placeLight() {
-    glm::vec3 target = game.player ? game.player->getPosition() : glm::vec3(0.0f);
+void ShadowMap::placeLight(const glm::vec3& followed) {
+    glm::vec3 target = followed;
     if (lightStep > 0.0f) {
         target = glm::round(target / lightStep) * lightStep;
     }
@@ -157,8 +156,8 @@ void ShadowMap::bindForDrawing(GLuint target) const {
     glViewport(0, 0, width, height);
 }
 
-bool ShadowMap::beginKeptShadowPass(const std::vector<unsigned char>& stillScene) {
-    placeLight();
+bool ShadowMap::beginKeptShadowPass(const glm::vec3& followed, const std::vector<unsigned char>& stillScene) {
+    placeLight(followed);
     // Bit for bit: a light that moved by the least amount draws other depths.
     const bool lightStill =
         std::memcmp(&lightSpaceMatrix, &previousLightSpaceMatrix, sizeof lightSpaceMatrix) == 0 &&

@@ -8,7 +8,8 @@
 class Shader;
 
 // The depth map of one directional light that follows the player: a square depth texture and
-// its framebuffer, covering a 200 x 200 unit square centred on the player.
+// its framebuffer, covering a 200 x 200 unit square centred on the point each pass is handed
+// (the crate's position).
 class ShadowMap {
 public:
     ShadowMap();
@@ -16,17 +17,17 @@ public:
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
 
-    // Places the light over the player, makes the depth program current with this frame's
-    // light-space matrix, and binds and clears the map at its own viewport. Polygon offset
-    // stays enabled afterwards.
-    void beginShadowPass();
+    // Places the light over the followed point, makes the depth program current with this
+    // frame's light-space matrix, and binds and clears the map at its own viewport. Polygon
+    // offset stays enabled afterwards.
+    void beginShadowPass(const glm::vec3& followed);
     // The frame's shadow pass, keeping the depth of the still casters (the ground, the trees)
-    // while nothing that decides it changes: the light, which follows the player, and
+    // while nothing that decides it changes: the light, which follows the `followed` point, and
     // `stillScene`, the caller's description of the still casters. It places the light as
     // beginShadowPass does. When it returns true, the caller draws the still casters now; it
     // then calls beginMovingCasters and draws the moving casters, marking the world box of each
     // with coverMoving, so that the next frame can take back just those places.
-    bool beginKeptShadowPass(const std::vector<unsigned char>& stillScene);
+    bool beginKeptShadowPass(const glm::vec3& followed, const std::vector<unsigned char>& stillScene);
     void beginMovingCasters();
     void coverMoving(const glm::vec3& low, const glm::vec3& high);
     // Marks the world box of a still caster drawn into the map (kept with the still depth).
@@ -61,7 +62,7 @@ public:
     const glm::mat4& getLightSpaceMatrix() const { return lightSpaceMatrix; }
 
 private:
-    void placeLight();
+    void placeLight(const glm::vec3& followed);
     void createKeptMap();
     void bindForDrawing(GLuint target) const;
     // Clears the target for the still casters, which mark their places anew.

@@ -3,6 +3,7 @@
 #include "app/EyeSweep.hpp"
 #include "app/GameState.hpp"
 #include "app/HelpSource.hpp"
+#include "app/Hud.hpp"
 #include "app/Input.hpp"
 #include "app/Window.hpp"
 #include "audio/SoundSystem.hpp"
@@ -94,16 +95,16 @@ protected:
     // however long the frame that ended it took.
     void stepPastTheEndMessage() { stepFrame(game.endTime + 5.5 - getClock()); }
 
-    // Runs showEndOfGame with the clock set some seconds after the end. GLFW's clock runs on
-    // while the frame draws, so the time it reads lies between the time set and the time after.
+    // Runs the end-of-game rules with the clock set some seconds after the end. GLFW's clock
+    // runs on meanwhile, so the time they read lies between the time set and the time after.
     struct EndCheck {
         bool restarted;
         double latest; // seconds after the end, read after the call
     };
-    EndCheck showEndOfGameAt(double secondsAfterEnd) {
+    EndCheck endOfGameAt(double secondsAfterEnd) {
         const double end = game.endTime;
         setClock(end + secondsAfterEnd);
-        showEndOfGame();
+        updateEndOfGame();
         return {game.endTime != end, glfwGetTime() - end};
     }
 };
@@ -504,13 +505,13 @@ TEST_F(GameFlowTest, TheLostScreenNamesTheReasonAndTheGameRestartsAfterFiveSecon
         EXPECT_GE(game.endTime, 20.0);
         EXPECT_LE(game.endTime, glfwGetTime());
 
-        const EndCheck early = showEndOfGameAt(4.7);
+        const EndCheck early = endOfGameAt(4.7);
         if (early.latest <= 5.0) {
             EXPECT_FALSE(early.restarted) << "the end message stays for five seconds";
         }
         setClock(game.endTime + 4.2);
         expectEndScreen(lostTexts(c.reason, 1));
-        EXPECT_TRUE(showEndOfGameAt(5.05).restarted) << "a new game runs";
+        EXPECT_TRUE(endOfGameAt(5.05).restarted) << "a new game runs";
         EXPECT_EQ(game.endTime, 0.0);
         EXPECT_FALSE(game.detected);
         EXPECT_FALSE(game.player->hasDrowned());
@@ -534,7 +535,7 @@ TEST_F(GameFlowTest, AWinnerSeenBeforeTheRestartShowsBothMessagesAndRestartsOnce
 
     const int total = game.objectsTotal;
     setClock(end + 5.1);
-    showEndOfGame();
+    updateEndOfGame();
     EXPECT_FALSE(game.won);
     EXPECT_FALSE(game.detected);
     EXPECT_EQ(game.endTime, 0.0) << "the new game has not ended";

@@ -2,10 +2,11 @@
 // hints that show on the way; and that a hint done is never shown again, also in the next run.
 #include "app/Hints.hpp"
 
+#include "app/Clock.hpp"
 #include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
+#include "app/Hud.hpp"
 #include "app/Overlays.hpp"
-#include "app/Pause.hpp"
 #include "render/Terrain.hpp"
 #include "world/Eye.hpp"
 #include "world/IslandPlaces.hpp"

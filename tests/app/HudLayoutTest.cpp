@@ -1,11 +1,12 @@
 // Every text the game shows, at window sizes from 320 x 240 to 3840 x 2160: each one drawn alone
 // into a picture with room around the window, and the pixels read back around its bounds.
 
+#include "app/Clock.hpp"
 #include "app/GameFlow.hpp"
 #include "app/GameState.hpp"
+#include "app/Hud.hpp"
 #include "app/HudText.hpp"
 #include "app/Overlays.hpp"
-#include "app/Pause.hpp"
 #include "app/Startup.hpp"
 #include "render/Backdrop.hpp"
 #include "render/Shader.hpp"

@@ -4,6 +4,7 @@
 #include "app/GameFlow.hpp"
 #include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
+#include "app/Hud.hpp"
 #include "app/Input.hpp"
 #include "app/Overlays.hpp"
 #include "app/Pause.hpp"

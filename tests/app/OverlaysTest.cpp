@@ -1,8 +1,8 @@
 #include "app/Overlays.hpp"
 
+#include "app/Clock.hpp"
 #include "app/GameFlow.hpp"
 #include "app/GameState.hpp"
-#include "app/Pause.hpp"
 #include "audio/SoundSystem.hpp"
 #include "world/Entity.hpp"
 #include "world/Player.hpp"

@@ -1,6 +1,8 @@
 #include "app/Pause.hpp"
 
 #include "app/Camera.hpp"
+#include "app/Clock.hpp"
+#include "app/FrameProfile.hpp"
 #include "app/GameFlow.hpp"
 #include "app/GameState.hpp"
 #include "app/Input.hpp"
@@ -93,9 +95,17 @@ TEST_F(PauseTest, AnHourOfPauseMovesNothingCountsNothingAndTheNextStepIsOrdinary
     EXPECT_TRUE(Mix_Paused(game.soundSystem->musicChannel())) << "the music is held";
     driver->stepHeadless(12, 300.0);
     // The paused picture drawn again, as when the window is uncovered: the sea's ripples and the
-    // coins' spin, which advance as they draw, stay where they are.
-    repaintWhilePaused();
+    // coins' spin, which advance as they draw, stay where they are. The pause only marks the
+    // picture stale; the frame loop draws it, once.
     driver->step(1, 0.0);
+    frameProfile.triangles = 0;
+    repaintWhilePaused();
+    EXPECT_EQ(frameProfile.triangles, 0u) << "the pause draws nothing itself";
+    driver->step(1, 0.0);
+    EXPECT_GT(frameProfile.triangles, 0u) << "the loop draws the stale picture";
+    frameProfile.triangles = 0;
+    driver->step(1, 0.0);
+    EXPECT_EQ(frameProfile.triangles, 0u) << "a picture that is not stale is not drawn again";
     EXPECT_TRUE(motion() == before) << "something moved while paused";
     EXPECT_EQ(gameTime(), pausedAt) << "the game's time stood still";
     EXPECT_EQ(game.player, player) << "no restart";

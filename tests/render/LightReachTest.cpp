@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 LightReach::Reach reachOfCube(const LightReach& reach, const glm::vec3& centre, float half = 1.0f) {
@@ -23,7 +25,11 @@ class LightReachTest : public GameFixture {};
 
 TEST_F(LightReachTest, ConesAndShadowsAreOutOfReachOnlyWhereTheyCannotFall) {
     stepFrame(); // the shadow pass marks its casters
-    const LightReach reach(game.shadowMap, true);
+    std::vector<const SpotLight*> eyeLights;
+    for (const Eye* eye : game.eyes) {
+        eyeLights.push_back(&eye->getLight());
+    }
+    const LightReach reach(game.shadowMap, {eyeLights.data(), eyeLights.size()});
     const SpotLight& light = game.eyes.front()->getLight();
     const int bit = 1 << light.index;
     const glm::vec3 gaze = glm::normalize(light.direction);
@@ -48,4 +54,11 @@ TEST_F(LightReachTest, ConesAndShadowsAreOutOfReachOnlyWhereTheyCannotFall) {
     const LightReach::Reach everything = reachOfCube(unknown, light.position - 20.0f * gaze);
     EXPECT_EQ(everything.spotLightsOutOfReach, 0);
     EXPECT_FALSE(everything.moonShadowOutOfReach);
+
+    // Only the lights handed in are ruled out anywhere; the others, like a missing map's
+    // shadow, reach everywhere.
+    const LightReach others(nullptr, {eyeLights.data() + 1, eyeLights.size() - 1});
+    const LightReach::Reach behind = reachOfCube(others, light.position - 20.0f * gaze);
+    EXPECT_EQ(behind.spotLightsOutOfReach & bit, 0) << "the first eye was not handed in";
+    EXPECT_FALSE(reachOfCube(others, crate + glm::vec3(0.0f, 60.0f, 0.0f)).moonShadowOutOfReach);
 }

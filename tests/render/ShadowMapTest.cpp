@@ -125,7 +125,7 @@ TEST(ShadowMap, TransparentTexelsCastNoShadow) {
         Model card(writeLeafCard(dir).c_str(), false, false);
         ShadowMap map;
         glEnable(GL_DEPTH_TEST);
-        map.beginShadowPass(); // no player: the light looks at the origin
+        map.beginShadowPass(glm::vec3(0.0f)); // the light looks at the origin
         glUniformMatrix4fv(glGetUniformLocation(game.shaderDepth->program, "model"), 1, GL_FALSE,
                            glm::value_ptr(glm::mat4(1.0f)));
         card.draw(*game.shaderDepth);
@@ -135,14 +135,13 @@ TEST(ShadowMap, TransparentTexelsCastNoShadow) {
     }
 }
 
-// The light follows the player wherever it is, also in the air, and the pass leaves the
-// depth program current with the map bound, cleared and filling the viewport.
-TEST_F(ShadowMapTest, ThePassCentresTheLightOnThePlayer) {
+// The light follows the point it is handed wherever it is, also in the air, and the pass
+// leaves the depth program current with the map bound, cleared and filling the viewport.
+TEST_F(ShadowMapTest, ThePassCentresTheLightOnThePointItFollows) {
     const glm::vec3 start = game.player->getPosition();
     const glm::vec3 places[] = {start, start + glm::vec3(0.0f, 9.5f, 0.0f), {-150.0f, 3.0f, 210.0f}};
     for (const glm::vec3& place : places) {
-        game.player->setPosition(place);
-        game.shadowMap->beginShadowPass();
+        game.shadowMap->beginShadowPass(place);
         const glm::mat4 expected = expectedLightSpace(place);
         expectNear(game.shadowMap->getLightSpaceMatrix(), expected, 1e-5f, "stored");
         expectNear(uniformMatrix(*game.shaderDepth, "lightSpaceMatrix"), expected, 1e-5f, "depth program");
@@ -174,7 +173,7 @@ TEST_F(ShadowMapTest, ThePassCentresTheLightOnThePlayer) {
 // the light's axis through the player that is the crate's bottom, where the player stands,
 // 40 units from the light and 140 from the near plane.
 TEST_F(ShadowMapTest, TheMapHoldsTheFarSideOfTheCasters) {
-    game.shadowMap->beginShadowPass();
+    game.shadowMap->beginShadowPass(game.player->getPosition());
     glCullFace(GL_FRONT);
     drawShadowCasters();
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
@@ -249,7 +248,7 @@ TEST_F(ShadowMapTest, ACastersShadowDarkensTheGroundOnlyInsideTheMap) {
             game.trees.push_back(caster);
         }
         glCullFace(GL_FRONT);
-        game.shadowMap->beginShadowPass();
+        game.shadowMap->beginShadowPass(player);
         drawShadowCasters();
         glCullFace(GL_BACK);
         if (withCaster) {

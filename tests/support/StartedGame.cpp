@@ -1,8 +1,7 @@
 #include "tests/support/StartedGame.hpp"
 
 #include "app/GameState.hpp"
-#include "app/Pause.hpp"
-#include "app/Window.hpp"
+#include "tools/driver/WindowedGame.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +9,10 @@
 
 void startGameThrough(StartupStep last, int width, int height) {
     game = GameState{};
-    game.screenWidth = width;
-    game.screenHeight = height;
-    game.fullscreen = false;
     game.windowTitle = "Umbra Crate test";
-    initializeThrough(last);
     // Test programs open windows side by side, and each new one takes the focus: only a test's
-    // own focus changes may pause its game.
-    if (game.window) {
-        followDesktopFocus(game.window->handle, false);
-    }
+    // own focus changes may pause its game, which a windowed game for tests and tools ensures.
+    startWindowedGame(width, height, QualityLevel::Full, last);
 }
 
 StartedGame::StartedGame(StartupStep last, int width, int height) {

@@ -25,6 +25,7 @@
 #include "tools/autoplay/AutoPlayer.hpp"
 #include "tools/autoplay/RouteMap.hpp"
 #include "tools/driver/GameDriver.hpp"
+#include "tools/driver/WindowedGame.hpp"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -77,8 +78,8 @@ void savePicture(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    game.screenWidth = 1280;
-    game.screenHeight = 720;
+    int width = 1280;
+    int height = 720;
     bool headless = false;
     double start = 0.0;
     double fps = 30.0;
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--gamepad") {
             controls = PlayerControls::Gamepad;
         } else if (positional < 2 && std::atoi(arg.c_str()) > 0) {
-            (positional++ == 0 ? game.screenWidth : game.screenHeight) = std::atoi(arg.c_str());
+            (positional++ == 0 ? width : height) = std::atoi(arg.c_str());
         } else {
             std::cerr << "usage: umbra-autoplay [width height] [--headless] [--start seconds] [--fps n] "
                          "[--log file] [--map file.png] [--pictures directory] [--reaction seconds] "
@@ -130,8 +131,7 @@ int main(int argc, char** argv) {
         std::cerr << "--difficulty takes relaxed or normal\n";
         return 2;
     }
-    game.fullscreen = false;
-    initialize();
+    startWindowedGame(width, height);
 
     GameDriver driver(kFirstFrameClock);
     const double frame = 1.0 / fps;

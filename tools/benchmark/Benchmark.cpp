@@ -37,6 +37,7 @@
 #include "render/ScreenTarget.hpp"
 #include "tools/driver/GameDriver.hpp"
 #include "tools/driver/SavingsSwitch.hpp"
+#include "tools/driver/WindowedGame.hpp"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -632,6 +633,7 @@ int main(int argc, char** argv) {
     bool levels = false;
     bool lowSteps = false;
     double autoSeconds = 0.0;
+    QualityLevel quality = QualityLevel::Full;
     int next = 1;
     while (next < argc && std::strncmp(argv[next], "--", 2) == 0) {
         const std::string option = argv[next++];
@@ -645,7 +647,7 @@ int main(int argc, char** argv) {
                 exitWithUsage("--auto takes a number of seconds");
             }
         } else if (option == "--quality" && next < argc) {
-            if (!qualityLevelNamed(argv[next++], game.quality)) {
+            if (!qualityLevelNamed(argv[next++], quality)) {
                 exitWithUsage("--quality takes full, high, medium or low");
             }
         } else {
@@ -654,15 +656,14 @@ int main(int argc, char** argv) {
     }
     const int given = argc - next;
     char** args = argv + next;
-    game.screenWidth = given > 1 ? std::atoi(args[0]) : 1280;
-    game.screenHeight = given > 1 ? std::atoi(args[1]) : 720;
+    const int width = given > 1 ? std::atoi(args[0]) : 1280;
+    const int height = given > 1 ? std::atoi(args[1]) : 720;
     const int frames = given > 2 ? std::max(1, std::atoi(args[2])) : 5;
     const int rounds = given > 3 ? std::max(1, std::atoi(args[3])) : 3;
-    game.fullscreen = false;
 
     frameProfile.enabled = true;
     const Clock::time_point startUp = Clock::now();
-    initialize();
+    startWindowedGame(width, height, quality);
     glFinish();
     const double startUpMilliseconds = millisecondsSince(startUp);
     if (autoSeconds > 0.0) {

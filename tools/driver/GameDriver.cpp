@@ -152,7 +152,9 @@ void GameDriver::step(int frames, double seconds) {
             glfwPollEvents();
             readGamepadWhilePaused();
             saveSettingsWhenSettled();
-            showPausedPicture();
+            if (takeStalePausedPicture()) {
+                redrawFrame();
+            }
         } else {
             runFrame();
         }

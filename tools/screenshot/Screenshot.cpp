@@ -14,6 +14,7 @@
 #include "render/Terrain.hpp"
 #include "render/Water.hpp"
 #include "tools/driver/GameDriver.hpp"
+#include "tools/driver/WindowedGame.hpp"
 #include "world/Angles.hpp"
 #include "world/Entity.hpp"
 #include "world/Eye.hpp"
@@ -290,8 +291,9 @@ bool savePng(const std::string& path, int width, int height) {
 } // namespace
 
 int main(int argc, char** argv) {
+    QualityLevel quality = QualityLevel::Full;
     if (argc >= 3 && std::string(argv[1]) == "--quality") {
-        if (!qualityLevelNamed(argv[2], game.quality)) {
+        if (!qualityLevelNamed(argv[2], quality)) {
             std::cerr << "--quality takes full, high, medium or low\n";
             printUsage(std::cerr);
             return 2;
@@ -307,10 +309,7 @@ int main(int argc, char** argv) {
         printUsage(std::cerr);
         return 2;
     }
-    game.screenWidth = argc > 4 ? std::atoi(argv[3]) : 960;
-    game.screenHeight = argc > 4 ? std::atoi(argv[4]) : 540;
-    game.fullscreen = false;
-    initialize();
+    startWindowedGame(argc > 4 ? std::atoi(argv[3]) : 960, argc > 4 ? std::atoi(argv[4]) : 540, quality);
     // The clock as the program would read it a moment after start-up: the first frame's step
     // counts from GLFW's start.
     GameDriver driver;

@@ -5,6 +5,7 @@
 #include "app/Startup.hpp"
 #include "app/Window.hpp"
 #include "tools/driver/GameDriver.hpp"
+#include "tools/driver/WindowedGame.hpp"
 #include "tools/soak/RestartSoak.hpp"
 
 #include <GLFW/glfw3.h>
@@ -39,10 +40,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: umbra-soak [restarts]\n");
         return 2;
     }
-    game.screenWidth = 320;
-    game.screenHeight = 240;
-    game.fullscreen = false;
-    initialize();
+    startWindowedGame(320, 240);
     glfwSetCursorPosCallback(game.window->handle, nullptr);
     GameDriver driver(1.0);
     driver.stepHeadless();
