@@ -12,6 +12,7 @@
 #include "app/QualityChoice.hpp"
 #include "app/SoundControls.hpp"
 #include "app/StartupBudget.hpp"
+#include "app/StartupWatch.hpp"
 #include "app/Window.hpp"
 #include "audio/SoundSystem.hpp"
 #include "render/Backdrop.hpp"
@@ -39,6 +40,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
@@ -203,23 +205,41 @@ void initWindow() {
 
 void initialize() {
     reportMissingAssetFolders();
-    initializeThrough(StartupStep::GlState);
+    if (!initializeThrough(StartupStep::GlState)) {
+        // Escape or the close button during start-up: the player's way out, as from the game.
+        shutdown();
+        std::exit(0);
+    }
 }
 
-void initializeThrough(StartupStep last) {
+bool initializeThrough(StartupStep last) {
     beginStartupBudget();
-    for (const Step& step : kSteps) {
-        measureStartupStep(step.name, step.run);
-        if (step.name == last) {
-            break;
+    bool left = false;
+    try {
+        for (const Step& step : kSteps) {
+            measureStartupStep(step.name, step.run);
+            if (step.name == StartupStep::Window) {
+                watchStartup(game.window->handle);
+            }
+            if (step.name == last) {
+                break;
+            }
+            answerWindowDuringStartup();
         }
+    } catch (const StartupLeft&) {
+        left = true;
     }
+    stopWatchingStartup();
     endStartupBudget();
+    if (left) {
+        return false;
+    }
     // Once everything it sizes is there, the quality level takes effect.
     if (last == StartupStep::GlState) {
         applyQuality(game.quality);
         startAutoQuality();
     }
+    return true;
 }
 
 void shutdown() {

@@ -1,11 +1,15 @@
 #include "app/CommandLine.hpp"
+#include "app/DesktopStartup.hpp"
 #include "app/Frame.hpp"
 #include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
 #include "app/Hints.hpp"
 #include "app/Menu.hpp"
+#include "app/Pause.hpp"
 #include "app/SoundControls.hpp"
 #include "app/Startup.hpp"
+#include "app/StartupWatch.hpp"
+#include "app/Window.hpp"
 
 #include <iostream>
 
@@ -51,10 +55,15 @@ int main(int argc, char** argv) {
         std::cout << report << std::endl;
     }
     initialize();
+    announceStartupDone(game.window->handle);
     if (!settings.found && !game.settingsPath.empty()) {
         // The first run: one frame to show the island behind the choice, then the choice.
         runFrame();
         openFirstRunChoice();
+    }
+    // The player went to another window while the game was loading.
+    if (focusGoneDuringStartup()) {
+        pauseGame();
     }
     runFrameLoop();
     shutdown();

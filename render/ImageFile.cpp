@@ -2,6 +2,7 @@
 
 #include "app/AssetFile.hpp"
 #include "app/StartupBudget.hpp"
+#include "app/StartupWatch.hpp"
 
 #include <stb/stb_image.h>
 #include <zlib.h>
@@ -110,6 +111,8 @@ ImageFile::ImageFile(const std::string& path, Channels wanted, int largestSide) 
     spendStartupBudget(BudgetItem::ImageBytes, path,
                        static_cast<std::uint64_t>(declaredWidth) *
                            static_cast<std::uint64_t>(declaredHeight) * static_cast<std::uint64_t>(required));
+    // A large image takes a while to decode; the window is answered first.
+    answerWindowDuringStartup();
     int fileChannels = 0;
     ++decodeCount;
     pixels = stbi_load_from_memory(file.data(), bytes, &width, &height, &fileChannels, required);

@@ -2,6 +2,7 @@
 
 #include "app/AssetFile.hpp"
 #include "app/GameState.hpp"
+#include "app/StartupWatch.hpp"
 #include "render/GlState.hpp"
 #include "render/ImportFileSystem.hpp"
 #include "render/TextureCache.hpp"
@@ -62,6 +63,9 @@ std::vector<MeshTexture> loadMaterialTextures(const aiMaterial* material, aiText
     return textures;
 }
 
+// Within a mesh of many faces the window is answered every this many faces.
+constexpr unsigned int kFacesBetweenAnswers = 16384;
+
 } // namespace
 
 Model::Model(const char* path, bool upNormals, bool cullFaces)
@@ -74,6 +78,7 @@ void Model::load(const std::string& path) {
     auto* files = new ImportFileSystem;
     importer.SetIOHandler(files); // the importer owns it
     const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate | aiProcess_FlipUVs);
+    answerWindowDuringStartup();
     const bool imported = scene && !(scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) && scene->mRootNode;
     if (!imported) {
         std::cout << "ERROR: Fehler beim Laden von ASSIMP Model : " << importer.GetErrorString() << std::endl;
@@ -123,6 +128,7 @@ void Model::processNode(const aiNode* node, const aiScene* scene) {
 }
 
 Mesh Model::processMesh(const aiMesh* mesh, const aiScene* scene) const {
+    answerWindowDuringStartup();
     std::vector<glm::vec3> derivedNormals;
     if (!upNormals && !mesh->HasNormals()) {
         derivedNormals = averagedFaceNormals(mesh);
@@ -150,6 +156,9 @@ Mesh Model::processMesh(const aiMesh* mesh, const aiScene* scene) const {
     // would scramble every triangle after them.
     std::vector<unsigned int> indices;
     for (unsigned int f = 0; f < mesh->mNumFaces; ++f) {
+        if (f % kFacesBetweenAnswers == 0) {
+            answerWindowDuringStartup();
+        }
         const aiFace& face = mesh->mFaces[f];
         if (face.mNumIndices == 3) {
             indices.insert(indices.end(), face.mIndices, face.mIndices + 3);
@@ -159,6 +168,7 @@ Mesh Model::processMesh(const aiMesh* mesh, const aiScene* scene) const {
     // a vertex once for all the triangles that share it.
     if (game.savings.joinedVertices) {
         joinIdenticalVertices(vertices, indices);
+        answerWindowDuringStartup();
     }
 
     std::vector<MeshTexture> textures;

@@ -205,55 +205,85 @@ private:
     TempDir dir;
 };
 
-// Runs the game from root/bin in a small window and asks its window to close for as long as
-// it runs: a game that starts closes after its first frames; one that fails ends by itself.
-// The environment is the test process's own, handed down: set before the closer thread
-// starts, which reads it too.
+// Runs the game from root/bin in a small window and, once it has told the desktop that its
+// start-up is over, asks its window to close for as long as it runs: a game that starts closes
+// after its first frames; one that fails ends by itself. The environment is the test process's
+// own, handed down: set before the closer thread starts, which reads it too.
 struct GameRun {
     std::vector<std::string> size = {"160", "120"};
     std::vector<std::pair<std::string, std::string>> environment;
     std::vector<std::string> unsetEnvironment;
-    bool terminate = false;              // end it with SIGTERM, as from its console, instead of closing
+    bool terminate = false; // end it with SIGTERM, as from its console, as soon as its window shows
+    // Leave as soon as the window shows, before start-up is over: with this key ("Escape"), or
+    // by the close button when empty.
+    std::optional<std::string> leaveDuringStartup;
     std::uint64_t addressSpaceBytes = 0; // as `ulimit -v`; 0 for no limit
 };
 
-ProcessResult runGame(const fs::path& root, const GameRun& run = {}) {
+// leftAfter: when given, the seconds from the way out sent during start-up to the game's end.
+ProcessResult runGame(const fs::path& root, const GameRun& run = {}, double* leftAfter = nullptr) {
     // A sound device that decodes the sounds even on a machine without a sound card.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    static int runs = 0;
+    const std::string title = "fault-table-" + std::to_string(getpid()) + "-" + std::to_string(++runs);
+    std::vector<std::pair<std::string, std::string>> environment = run.environment;
+    environment.emplace_back("DESKTOP_STARTUP_ID", title);
     std::vector<std::pair<std::string, std::optional<std::string>>> previous;
-    for (const auto& [name, value] : run.environment) {
+    for (const auto& [name, value] : environment) {
         const char* old = std::getenv(name.c_str());
         previous.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
         setenv(name.c_str(), value.c_str(), 1);
     }
-    static int runs = 0;
-    const std::string title = "fault-table-" + std::to_string(getpid()) + "-" + std::to_string(++runs);
     std::atomic<bool> ended{false};
+    std::chrono::steady_clock::time_point leftAt{};
+    // Listening before the game starts, so that its notice cannot come first.
+    XWindows windows;
+    windows.listenForStartupNotices();
     std::thread closer([&] {
-        XWindows windows;
         if (!windows.connected()) {
             return;
         }
         const auto titled = [&](XWindows::Window window) { return windows.title(window) == title; };
+        const bool atOnce = run.terminate || run.leaveDuringStartup;
+        bool started = false;
         while (!ended) {
+            if (!atOnce && !started) {
+                started = windows.waitForStartupRemoved(title, 0.2);
+                continue;
+            }
             const std::optional<XWindows::Window> window = windows.waitForWindow(titled, 0.2);
             if (!window) {
                 continue;
             }
-            if (!run.terminate) {
+            if (run.terminate) {
+                if (const int pid = windows.processOf(*window); pid > 0) {
+                    kill(pid, SIGTERM);
+                }
+            } else if (run.leaveDuringStartup && leftAt == std::chrono::steady_clock::time_point{}) {
+                leftAt = std::chrono::steady_clock::now();
+                if (run.leaveDuringStartup->empty()) {
+                    windows.requestClose(*window);
+                } else {
+                    windows.pressKey(*window, *run.leaveDuringStartup);
+                }
+            } else if (!run.leaveDuringStartup) {
                 windows.requestClose(*window);
-            } else if (const int pid = windows.processOf(*window); pid > 0) {
-                kill(pid, SIGTERM);
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(run.leaveDuringStartup ? 10 : 200));
         }
     });
     const ProcessOptions options{(root / "bin").string(), run.unsetEnvironment, kTimeLimit,
                                  run.addressSpaceBytes};
     const std::string program = (root / "bin" / "umbra-crate").string();
     ProcessResult result = runProcess({program, run.size.at(0), run.size.at(1), title, "60", "0"}, options);
+    const auto endedAt = std::chrono::steady_clock::now();
     ended = true;
     closer.join();
+    if (leftAfter) {
+        *leftAfter = leftAt == std::chrono::steady_clock::time_point{}
+                         ? -1.0
+                         : std::chrono::duration<double>(endedAt - leftAt).count();
+    }
     for (const auto& [name, value] : previous) {
         if (value) {
             setenv(name.c_str(), value->c_str(), 1);
@@ -916,6 +946,17 @@ void writeOneHertzWave(const fs::path& path, uint32_t dataBytes) {
                          std::string(dataBytes, '\0'));
 }
 
+// Inside the bound on a model's faces, and loaded once; the island shows it eleven times.
+Damage treeOf99000Faces() {
+    return {"a tree of 99000 faces", [](const fs::path& path) {
+                std::string faces = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+                for (int i = 0; i < 99000; ++i) {
+                    faces += "f 1 2 3\n";
+                }
+                writeBytes(path, faces);
+            }};
+}
+
 struct BoundCase {
     std::string name;
     std::vector<Damaged> damaged;
@@ -994,13 +1035,7 @@ std::vector<BoundCase> boundCases() {
         "than the largest allowed, 268435456 bytes"};
     sixPictures.insert(sixPictures.end(), 6, "\\.\\./(models|textures)/.+\\.(png|jpg) 50331648 bytes");
     sixPictures.push_back(kWait);
-    const Damage bigTree = {"a tree of 99000 faces", [](const fs::path& path) {
-                                std::string faces = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
-                                for (int i = 0; i < 99000; ++i) {
-                                    faces += "f 1 2 3\n";
-                                }
-                                writeBytes(path, faces);
-                            }};
+    const Damage bigTree = treeOf99000Faces();
     // The island shows eleven trees; the other models' lines follow, smaller.
     std::vector<std::string> elevenTrees = {"ERROR: The game's files take more than its start-up budget: "
                                             "\\d+ faces drawn per frame, more than the "
@@ -1078,5 +1113,37 @@ TEST(MemoryBound, OversizedFilesAreRefusedOrBoundedUnderALimitedAddressSpace) {
         if (!kSanitized) {
             EXPECT_LT(result.cpuSeconds, kFirstFrameSeconds);
         }
+    }
+}
+
+// Escape or the close button as soon as the window shows ends the start-up, also within a long
+// load: the tree of 99000 faces would take seconds and end in the refusal of the faces drawn.
+// The game ends as a quit does, quietly with status 0. How long after the event it ended is
+// printed, not asserted.
+TEST(StartupLeave, EscapeOrTheCloseButtonEndTheStartup) {
+    struct LeaveCase {
+        std::string name;
+        std::vector<Damaged> damaged;
+        std::string key; // empty: the close button
+    };
+    const std::vector<LeaveCase> cases = {
+        {"the game's own assets, Escape", {}, "Escape"},
+        {treeOf99000Faces().name + ", Escape", {{kObj, treeOf99000Faces()}}, "Escape"},
+        {treeOf99000Faces().name + ", the close button", {{kObj, treeOf99000Faces()}}, ""},
+    };
+    for (const LeaveCase& leave : cases) {
+        SCOPED_TRACE(leave.name);
+        const RuntimeCopy copy;
+        for (const Damaged& one : leave.damaged) {
+            one.damage.apply(copy.root() / one.file);
+        }
+        GameRun run;
+        run.leaveDuringStartup = leave.key;
+        double leftAfter = -1.0;
+        const ProcessResult result = runGame(copy.root(), run, &leftAfter);
+        std::cout << leave.name << ": ended " << leftAfter << " s after the event, " << result.cpuSeconds
+                  << " s of processor time in all" << std::endl;
+        EXPECT_GE(leftAfter, 0.0) << "the window never showed";
+        expectOutcome(result, kRunsQuietly);
     }
 }

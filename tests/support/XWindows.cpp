@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -196,5 +197,52 @@ void XWindows::setFocus(Window window) {
     if (display) {
         XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
         XSync(display, False);
+    }
+}
+
+void XWindows::listenForStartupNotices() {
+    if (display) {
+        XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
+        XSync(display, False);
+    }
+}
+
+bool XWindows::waitForStartupRemoved(const std::string& id, double timeoutSeconds) {
+    if (!display) {
+        return false;
+    }
+    const std::string wanted = "remove: ID=" + id;
+    const Atom begin = XInternAtom(display, "_NET_STARTUP_INFO_BEGIN", False);
+    const Atom more = XInternAtom(display, "_NET_STARTUP_INFO", False);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (true) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != ClientMessage || event.xclient.format != 8 ||
+                (event.xclient.message_type != begin && event.xclient.message_type != more)) {
+                continue;
+            }
+            std::string& text = partialNotices[event.xclient.window];
+            if (event.xclient.message_type == begin) {
+                text.clear();
+            }
+            const char* bytes = event.xclient.data.b;
+            const size_t length = strnlen(bytes, 20);
+            text.append(bytes, length);
+            if (length < 20) { // the closing zero byte came
+                notices.push_back(text);
+                partialNotices.erase(event.xclient.window);
+            }
+        }
+        for (const std::string& notice : notices) {
+            if (notice == wanted) {
+                return true;
+            }
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -47,8 +48,16 @@ public:
     static constexpr Window kFocusFollowsPointer = 1;
     void setFocus(Window window);
 
+    // The desktop's start-up notification: from listenForStartupNotices() on, the messages
+    // programs send to the root window are gathered. True once one of them said that the
+    // start-up with this ID is over ("remove: ID=<id>"); waits up to timeoutSeconds for it.
+    void listenForStartupNotices();
+    bool waitForStartupRemoved(const std::string& id, double timeoutSeconds);
+
 private:
     struct _XDisplay* display = nullptr;
+    std::map<unsigned long, std::string> partialNotices; // by the window that sends them
+    std::vector<std::string> notices;
 };
 
 // The X window of a GLFW window of this process.
