@@ -1,6 +1,7 @@
 #include "app/Frame.hpp"
 
 #include "app/Camera.hpp"
+#include "app/DisplaySwitches.hpp"
 #include "app/EyeSweep.hpp"
 #include "app/FrameProfile.hpp"
 #include "app/GameFlow.hpp"
@@ -13,6 +14,7 @@
 #include "app/QualityChoice.hpp"
 #include "app/Window.hpp"
 #include "render/GlState.hpp"
+#include "render/Light.hpp"
 #include "render/ScenePasses.hpp"
 #include "render/ScreenTarget.hpp"
 #include "render/Shader.hpp"
@@ -21,6 +23,7 @@
 #include "render/ViewVolume.hpp"
 #include "render/Water.hpp"
 #include "render/WaterFrameBuffers.hpp"
+#include "world/Entity.hpp"
 #include "world/MovingPlatform.hpp"
 #include "world/Player.hpp"
 
@@ -72,17 +75,26 @@ void movePlatforms() {
 
 void updateCamera() {
     game.camera->update();
-    for (const Shader* shader :
-         {game.shaderModel, game.shaderCoin, game.shaderTerrain, game.shaderCubemap, game.shaderWater}) {
-        game.camera->uploadView(*shader);
+}
+
+// The coins turn about the vertical, 190 degrees a second.
+void spinCoins() {
+    for (Entity* coin : game.coins) {
+        coin->rotate({0.0f, 190.0f, 0.0f}, game.deltaTime);
     }
 }
 
-// The view of every program that draws in the water targets; the sea's own program keeps the
-// camera's real view.
-void uploadSceneView() {
+void moveRipples() {
+    if (game.water) {
+        game.water->advanceRipples(game.deltaTime);
+    }
+}
+
+// The view of every program that draws the scene; the sea's own program takes the screen's
+// view in the screen pass.
+void uploadSceneView(const Camera& camera) {
     for (const Shader* shader : {game.shaderModel, game.shaderCoin, game.shaderTerrain, game.shaderCubemap}) {
-        game.camera->uploadView(*shader);
+        camera.uploadView(*shader);
     }
 }
 
@@ -94,8 +106,8 @@ void setWaterClipPlane(const glm::vec4& plane) {
 }
 
 // What the camera sees as it stands now, above or below the pass's water clip plane.
-ViewVolume cameraVolume(const glm::vec4& clipPlane) {
-    ViewVolume volume(Camera::projectionMatrix() * game.camera->viewMatrix());
+ViewVolume cameraVolume(const Camera& camera, const glm::vec4& clipPlane) {
+    ViewVolume volume(Camera::projectionMatrix() * camera.viewMatrix());
     volume.clipBy(clipPlane);
     return volume;
 }
@@ -192,18 +204,12 @@ SeaTargetsCache seaTargets;
 
 } // namespace
 
-glm::vec3 mirrorCamera(Camera& camera, float waterHeight) {
-    const glm::vec3 saved = camera.position;
-    camera.pitch = -camera.pitch;
-    camera.position.y -= 2.0f * (camera.position.y - waterHeight);
-    camera.updateVectors();
-    return saved;
-}
-
-void restoreCamera(Camera& camera, const glm::vec3& savedPosition) {
-    camera.pitch = -camera.pitch;
-    camera.position = savedPosition;
-    camera.updateVectors();
+Camera mirroredCamera(const Camera& camera, float waterHeight) {
+    Camera mirrored = camera;
+    mirrored.pitch = -camera.pitch;
+    mirrored.position.y -= 2.0f * (camera.position.y - waterHeight);
+    mirrored.updateVectors();
+    return mirrored;
 }
 
 // The quality level may draw the ground from every other vertex in the sea's targets and on
@@ -227,11 +233,9 @@ void renderReflectionPass() {
     // Only what stands above the surface is mirrored in it.
     const glm::vec4 abovePlane(0.0f, 1.0f, 0.0f, -h);
     setWaterClipPlane(abovePlane);
-    const glm::vec3 savedPosition = mirrorCamera(*game.camera, h);
-    uploadSceneView();
-    drawScene(cameraVolume(abovePlane), seaTargetDetail());
-    restoreCamera(*game.camera, savedPosition);
-    uploadSceneView();
+    const Camera mirrored = mirroredCamera(*game.camera, h);
+    uploadSceneView(mirrored);
+    drawScene(cameraVolume(mirrored, abovePlane), seaTargetDetail());
     game.waterFrameBuffers->unbindCurrentFrameBuffer();
     useCoarseGround(false);
 }
@@ -245,7 +249,8 @@ void renderRefractionPass() {
     // along the shore.
     const glm::vec4 belowPlane(0.0f, -1.0f, 0.0f, h + 0.05f);
     setWaterClipPlane(belowPlane);
-    drawScene(cameraVolume(belowPlane), seaTargetDetail());
+    uploadSceneView(*game.camera);
+    drawScene(cameraVolume(*game.camera, belowPlane), seaTargetDetail());
     game.waterFrameBuffers->unbindCurrentFrameBuffer();
     useCoarseGround(false);
 }
@@ -261,12 +266,14 @@ unsigned int drawScreenPass() {
         clearScreen();
     }
     const QualitySettings quality = qualitySettings(game.quality);
+    uploadSceneView(*game.camera);
+    game.camera->uploadView(*game.shaderWater);
     useCoarseGround(quality.coarseGroundOnScreen);
     // The sea hides the deep ground from the camera (its refraction shows it): the lower levels
     // leave it out on the screen. The programs clip nothing.
     const glm::vec4 aboveTheDeep(0.0f, 1.0f, 0.0f, kHiddenDepth - waterHeight());
     unsigned int triangles =
-        drawScene(cameraVolume(quality.deepGroundOffScreen ? aboveTheDeep : kOpenClipPlane));
+        drawScene(cameraVolume(*game.camera, quality.deepGroundOffScreen ? aboveTheDeep : kOpenClipPlane));
     useCoarseGround(false);
     triangles += game.wireframe ? game.water->drawLines() : game.water->draw();
     if (target) {
@@ -301,6 +308,8 @@ EndOfGameMessages updateGame() {
     movePlatforms();
     updateCamera();
     collectCoins();
+    spinCoins();
+    moveRipples();
     checkEyes();
     sweepEyes();
     const EndOfGameMessages endOfGame = updateEndOfGame();
@@ -315,7 +324,9 @@ namespace {
 EndOfGameMessages shownEndOfGame;
 
 void drawFrame(const EndOfGameMessages& endOfGame) {
+    applyDisplaySwitches();
     applyChosenQuality();
+    sendLightChanges();
     clearWindow();
     uploadLowReads();
     if (seaTargets.due()) {
@@ -342,8 +353,6 @@ void runFrame() {
 }
 
 void redrawFrame() {
-    // Nothing moves: the sea's ripples and the coins' spin advance by the step as they draw.
-    game.deltaTime = 0.0f;
     drawFrame(shownEndOfGame);
 }
 

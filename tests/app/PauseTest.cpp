@@ -92,10 +92,13 @@ TEST_F(PauseTest, AnHourOfPauseMovesNothingCountsNothingAndTheNextStepIsOrdinary
     EXPECT_EQ(cursorMode(), GLFW_CURSOR_NORMAL) << "the cursor is free";
     EXPECT_TRUE(Mix_Paused(game.soundSystem->musicChannel())) << "the music is held";
     driver->stepHeadless(12, 300.0);
-    // The paused picture drawn again, as when the window is uncovered: the sea's ripples and the
-    // coins' spin, which advance as they draw, stay where they are.
+    // The paused picture drawn again, as when the window is uncovered: drawing moves nothing and
+    // leaves the step as the last frame took it.
+    const float step = game.deltaTime;
     repaintWhilePaused();
     driver->step(1, 0.0);
+    EXPECT_FALSE(game.pausedPictureStale) << "the picture was drawn";
+    EXPECT_EQ(game.deltaTime, step);
     EXPECT_TRUE(motion() == before) << "something moved while paused";
     EXPECT_EQ(gameTime(), pausedAt) << "the game's time stood still";
     EXPECT_EQ(game.player, player) << "no restart";

@@ -372,9 +372,7 @@ void ReferenceFrame::run() {
     const int targetWidth = targets.getTargetWidth();
     const int targetHeight = targets.getTargetHeight();
 
-    const glm::vec3 saved = mirrorCamera(*game.camera, h);
-    const glm::mat4 mirroredView = game.camera->viewMatrix();
-    restoreCamera(*game.camera, saved);
+    const glm::mat4 mirroredView = mirroredCamera(*game.camera, h).viewMatrix();
     const glm::mat4 view = game.camera->viewMatrix();
 
     measurePass(FramePass::Reflection, [&] {
