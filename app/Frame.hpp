@@ -2,10 +2,6 @@
 
 #include "app/GameFlow.hpp"
 
-#include <glm/glm.hpp>
-
-class Camera;
-
 // The longest step a frame advances the game by, in seconds: as much as one frame of
 // frame-dependent mode. A longer frame still shows its real length in frameTime.
 constexpr float longestFrameStep = 1.0f;
@@ -24,7 +20,8 @@ void updateFrameTiming();
 EndOfGameMessages updateGame();
 
 // One whole frame: updateGame, then the picture: the display switches, the quality level and
-// the lights' changes put into effect, the passes, the texts and the buffer swap.
+// the lights' changes put into effect, the passes (render/FramePasses), the texts and the
+// buffer swap.
 void runFrame();
 // The latest frame drawn again without a step of the game: the paused picture. Drawing changes
 // nothing in the game, so nothing moves.
@@ -33,18 +30,3 @@ void redrawFrame();
 // Runs frames until the window is asked to close; while the game is paused it waits for
 // events instead.
 void runFrameLoop();
-
-// The passes of a frame, in the order runFrame calls them; each uploads the view it draws with.
-// The reflection pass draws the scene above the sea, seen by a mirrored copy of the camera,
-// into the reflection target; the refraction pass draws the scene below the sea into the
-// refraction target. Both change the scene programs' "waterClipPlane", which
-// releaseWaterClipPlane opens again for the screen. The screen pass draws the scene and the
-// sea on the window and returns the frame's triangle count.
-void renderReflectionPass();
-void renderRefractionPass();
-void releaseWaterClipPlane();
-unsigned int drawScreenPass();
-
-// The reflection pass's camera: a copy with the pitch negated and the height mirrored at the
-// water height (2h - y).
-Camera mirroredCamera(const Camera& camera, float waterHeight);

@@ -2,6 +2,7 @@
 #include "app/DisplaySwitches.hpp"
 #include "app/Frame.hpp"
 #include "app/GameState.hpp"
+#include "render/FramePasses.hpp"
 #include "render/ScenePasses.hpp"
 #include "render/Shader.hpp"
 #include "render/Skybox.hpp"

@@ -5,6 +5,7 @@
 #include "app/FrameProfile.hpp"
 #include "app/GameState.hpp"
 #include "app/Window.hpp"
+#include "render/FramePasses.hpp"
 #include "render/Model.hpp"
 #include "render/Shader.hpp"
 #include "render/ShadowMap.hpp"
