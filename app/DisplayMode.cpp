@@ -1,6 +1,7 @@
 #include "app/DisplayMode.hpp"
 
 #include "app/Camera.hpp"
+#include "app/DisplaySwitches.hpp"
 #include "app/GameSettings.hpp"
 #include "app/GameState.hpp"
 #include "app/Pause.hpp"
@@ -83,28 +84,36 @@ glm::ivec2 windowedSize(GLFWmonitor* monitor, int requestedWidth, int requestedH
 }
 
 void toggleFullScreen() {
-    if (!game.window) {
+    if (!game.window || !glfwGetPrimaryMonitor()) {
+        return;
+    }
+    game.fullscreen = !game.fullscreen;
+    game.settingsOverridden &= ~SettingsSaver::DisplayGiven; // the player's choice is kept
+    settingsChanged();
+    markDisplaySwitch(kFullScreenSwitch);
+    repaintWhilePaused();
+}
+
+void applyFullScreen() {
+    GLFWmonitor* primary = glfwGetPrimaryMonitor();
+    if (!game.window || !primary) {
         return;
     }
     GLFWwindow* window = game.window->handle;
-    GLFWmonitor* primary = glfwGetPrimaryMonitor();
-    if (!primary) {
+    if ((glfwGetWindowMonitor(window) != nullptr) == game.fullscreen) {
         return;
     }
-    if (glfwGetWindowMonitor(window)) {
+    if (game.fullscreen) {
+        const glm::ivec2 size = fullScreenSize(primary, game.startWidth, game.startHeight);
+        glfwSetWindowMonitor(window, primary, 0, 0, size.x, size.y, game.fps);
+    } else {
         const glm::ivec2 size = windowedSize(primary, game.startWidth, game.startHeight);
         const GLFWvidmode* current = glfwGetVideoMode(primary);
         const glm::ivec2 corner =
             current ? glm::max(glm::ivec2(0), (glm::ivec2(current->width, current->height) - size) / 2)
                     : glm::ivec2(0);
         glfwSetWindowMonitor(window, nullptr, corner.x, corner.y, size.x, size.y, GLFW_DONT_CARE);
-    } else {
-        const glm::ivec2 size = fullScreenSize(primary, game.startWidth, game.startHeight);
-        glfwSetWindowMonitor(window, primary, 0, 0, size.x, size.y, game.fps);
     }
-    game.fullscreen = glfwGetWindowMonitor(window) != nullptr;
-    game.settingsOverridden &= ~SettingsSaver::DisplayGiven; // the player's choice is kept
-    settingsChanged();
     int width = 0;
     int height = 0;
     glfwGetFramebufferSize(window, &width, &height);
@@ -131,13 +140,17 @@ void applyWindowSize(int width, int height) {
     if (game.qualityApplied) {
         applyQuality(game.quality); // the targets that follow the window's size
     }
-    repaintWhilePaused();
 }
 
 void framebufferSizeCallback(GLFWwindow* /*window*/, int width, int height) {
-    if (width != game.screenWidth || height != game.screenHeight) {
-        applyWindowSize(width, height);
+    // A minimised window may report no size at all.
+    if (width < 1 || height < 1 || (width == game.screenWidth && height == game.screenHeight)) {
+        return;
     }
+    game.screenWidth = width;
+    game.screenHeight = height;
+    markDisplaySwitch(kWindowSizeSwitch);
+    repaintWhilePaused();
 }
 
 void windowSizeCallback(GLFWwindow* window, int width, int height) {

@@ -16,11 +16,15 @@ glm::ivec2 fullScreenSize(GLFWmonitor* monitor, int requestedWidth, int requeste
 // without a usable size, 1280 x 720 or less, to fit the monitor.
 glm::ivec2 windowedSize(GLFWmonitor* monitor, int requestedWidth, int requestedHeight);
 
-// F11: full-screen on the primary monitor, or back to the window.
+// F11 and the menu's Display item: the switch between full-screen on the primary monitor and
+// the window flips; the drawing puts it into effect (applyFullScreen).
 void toggleFullScreen();
+// Makes the window full-screen or windowed as the switch says, when it is not already.
+void applyFullScreen();
 
 // Everything that follows the window's size: the viewport, the camera's and the texts'
-// projections, the view frustum and the viewport the sea's targets return to.
+// projections, the view frustum and the viewport the sea's targets return to. The drawing calls
+// it; the window's own size events only record the size for it.
 void applyWindowSize(int width, int height);
 void framebufferSizeCallback(GLFWwindow* window, int width, int height);
 // The player resized the window: its size is remembered (not a full-screen one).

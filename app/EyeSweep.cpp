@@ -42,7 +42,7 @@ void sweepEyes() {
     const double now = gameTime();
     const glm::vec3 velocity = angularVelocity(sweepChoiceAt(now), now);
     if (velocity == glm::vec3(0.0f)) {
-        return; // nothing turns, nothing to upload
+        return; // nothing turns, nothing for the lights to send
     }
     for (Eye* eye : game.eyes) {
         eye->rotate(velocity, game.deltaTime);

@@ -7,5 +7,5 @@ enum class SweepChoice { TurnLeft = 0, Swing = 1, TurnRight = 2, Drift = 3, Stil
 SweepChoice sweepChoiceAt(double seconds);
 
 // Turns every eye about the vertical for this frame's deltaTime, as the current second's
-// choice says; every eye's light follows and is uploaded.
+// choice says; every eye's light follows, and the drawing sends its new direction.
 void sweepEyes();

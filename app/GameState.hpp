@@ -122,6 +122,9 @@ struct GameState {
     bool qualityApplied = false;
     bool transparency = true;
     bool cheat = false;
+    // The display switches flipped since the drawing last put them into effect (DisplaySwitch
+    // bits); the drawing clears them.
+    unsigned int displaySwitchesToApply = 0;
 
     // Work the frame saves without changing the picture: all on, except for measurements.
     FrameSavings savings;

@@ -3,16 +3,11 @@
 #include "app/Camera.hpp"
 #include "app/Clock.hpp"
 #include "app/ComfortKeys.hpp"
+#include "app/DisplaySwitches.hpp"
 #include "app/GameState.hpp"
 #include "app/Gamepad.hpp"
 #include "app/Menu.hpp"
 #include "app/Pause.hpp"
-#include "render/GlState.hpp"
-#include "render/Model.hpp"
-#include "render/Shader.hpp"
-#include "render/Skybox.hpp"
-#include "render/Terrain.hpp"
-#include "render/WaterFrameBuffers.hpp"
 #include "world/Player.hpp"
 
 #include <GLFW/glfw3.h>
@@ -73,44 +68,6 @@ const char* onOff(bool on) {
     return on ? "ON" : "OFF";
 }
 
-void applyTextureFilters() {
-    if (game.terrain) {
-        game.terrain->applyTextureFilter();
-    }
-    if (game.waterFrameBuffers) {
-        game.waterFrameBuffers->applyTextureFilter();
-    }
-    if (game.skybox) {
-        game.skybox->applyTextureFilter(game.textureLinear);
-    }
-    // The player's crate keeps its magnification filter.
-    for (Model* model : {game.modelTree, game.modelEyeball, game.modelGrass, game.modelCoin, game.modelBoat,
-                         game.modelTreeHalf, game.modelEyeballHalf}) {
-        if (model) {
-            model->applyTextureFilter();
-        }
-    }
-}
-
-void applyMipmapFilters() {
-    if (game.terrain) {
-        game.terrain->applyMipmapFilter();
-    }
-    for (Model* model : {game.modelBox, game.modelTree, game.modelEyeball, game.modelGrass, game.modelCoin,
-                         game.modelBoat, game.modelTreeHalf, game.modelEyeballHalf}) {
-        if (model) {
-            model->applyMipmapFilter();
-        }
-    }
-}
-
-void applyTransparency() {
-    setBlending(game.transparency);
-    if (game.shaderModel) {
-        setModelTransparency(*game.shaderModel, game.transparency);
-    }
-}
-
 void handleFunctionKey(int key) {
     switch (key) {
     case GLFW_KEY_F1:
@@ -127,14 +84,14 @@ void handleFunctionKey(int key) {
     case GLFW_KEY_F4:
         game.textureLinear = !game.textureLinear;
         showStatus(game.textureLinear ? "Texture Sampling: LINEAR" : "Texture Sampling: NEAREST");
-        applyTextureFilters();
+        markDisplaySwitch(kTextureFilterSwitch);
         break;
     case GLFW_KEY_F5: {
         game.mipmapMode = (game.mipmapMode + 1) % 3;
         static const char* const messages[] = {"MipMap Sampling: LINEAR", "MipMap Sampling: NEAREST",
                                                "MipMap Sampling: OFF"};
         showStatus(messages[game.mipmapMode]);
-        applyMipmapFilters();
+        markDisplaySwitch(kMipmapSwitch);
         break;
     }
     case GLFW_KEY_F6:
@@ -152,7 +109,7 @@ void handleFunctionKey(int key) {
     case GLFW_KEY_F9:
         game.transparency = !game.transparency;
         showStatus(std::string("Transparency: ") + onOff(game.transparency));
-        applyTransparency();
+        markDisplaySwitch(kTransparencySwitch);
         break;
     case GLFW_KEY_F10:
         game.cheat = !game.cheat;

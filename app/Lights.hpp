@@ -1,5 +1,5 @@
 #pragma once
 
 // The fixed lights of the island, stored in the game state: a dim moonlight and two coloured
-// lamps. Needs the lit programs, since light uniforms are sent once and never re-sent.
+// lamps. Needs the lit programs' list; the values reach the programs at the next drawing.
 void createLights();

@@ -137,8 +137,6 @@ void chooseQualityForFrame() {
     if (!game.autoQuality) {
         return;
     }
-    const QualityLevel next = gameChooser.frameBegan(game.lastFrameClock, processCpuSeconds(), game.quality);
-    if (next != game.quality) {
-        applyQuality(next);
-    }
+    // The drawing puts the level into effect (applyChosenQuality) before the frame's picture.
+    game.quality = gameChooser.frameBegan(game.lastFrameClock, processCpuSeconds(), game.quality);
 }

@@ -11,19 +11,18 @@ DirectionalLight::DirectionalLight(glm::vec3 position, glm::vec3 rotationDegrees
     rotation = rotationDegrees * kDegreesToRadians;
     direction = directionFromRotation(rotation, baseDirection);
     takeIndex("directionalLights[", count, directionalLightSlots);
-    upload();
+    changed = kLightPosition | kLightAmbient | kLightDiffuse | kLightSpecular | kLightDirection;
 }
 
 DirectionalLight::~DirectionalLight() {
     --count;
 }
 
-void DirectionalLight::sendMembers(const Shader& shader) const {
-    sendMember(shader, ".position", position);
-    sendMember(shader, ".ambient", ambient);
-    sendMember(shader, ".diffuse", diffuse);
-    sendMember(shader, ".specular", specular);
-    sendMember(shader, ".direction", direction);
+void DirectionalLight::sendMembers(const Shader& shader, unsigned int members) const {
+    Light::sendMembers(shader, members);
+    if (members & kLightDirection) {
+        sendMember(shader, ".direction", direction);
+    }
 }
 
 void DirectionalLight::setRotation(glm::vec3 degrees) {
@@ -44,9 +43,7 @@ void DirectionalLight::changeLinear(float, float) {}
 void DirectionalLight::changeQuadratic(float, float) {}
 
 void DirectionalLight::setDirection(glm::vec3 newDirection) {
-    if (changes(direction, newDirection)) {
-        uploadMember(".direction", direction);
-    }
+    changes(direction, newDirection, kLightDirection);
 }
 
 void DirectionalLight::changeDirection(glm::vec3 delta, float factor) {

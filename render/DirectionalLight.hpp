@@ -28,5 +28,5 @@ public:
     static int count; // live directional lights
 
 protected:
-    void sendMembers(const Shader& shader) const override;
+    void sendMembers(const Shader& shader, unsigned int members) const override;
 };

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -33,10 +34,24 @@ template <typename T> bool storeChange(T& member, T value) {
     return true;
 }
 
+// Every light made and not yet destroyed, in the order they were made. It grows only when a
+// light is made, never while a frame runs.
+std::vector<Light*>& liveLights() {
+    static std::vector<Light*> lights;
+    return lights;
+}
+
 } // namespace
 
 Light::Light(glm::vec3 position, glm::vec3 ambient, glm::vec3 diffuse, glm::vec3 specular)
-    : position(position), ambient(ambient), diffuse(diffuse), specular(specular), shaders(&game.litShaders) {}
+    : position(position), ambient(ambient), diffuse(diffuse), specular(specular), shaders(&game.litShaders) {
+    liveLights().push_back(this);
+}
+
+Light::~Light() {
+    std::vector<Light*>& lights = liveLights();
+    lights.erase(std::remove(lights.begin(), lights.end(), this), lights.end());
+}
 
 void Light::takeIndex(const char* arrayName, int& liveCount, int slots) {
     index = liveCount++;
@@ -47,11 +62,27 @@ void Light::takeIndex(const char* arrayName, int& liveCount, int slots) {
     }
 }
 
-void Light::upload() {
-    for (Shader* shader : *shaders) {
-        glUseProgram(shader->program);
-        sendMembers(*shader);
-        glUseProgram(0);
+void Light::sendMembers(const Shader& shader, unsigned int members) const {
+    if (members & kLightPosition) {
+        sendMember(shader, ".position", position);
+    }
+    if (members & kLightAmbient) {
+        sendMember(shader, ".ambient", ambient);
+    }
+    if (members & kLightDiffuse) {
+        sendMember(shader, ".diffuse", diffuse);
+    }
+    if (members & kLightSpecular) {
+        sendMember(shader, ".specular", specular);
+    }
+    if (members & kLightConstant) {
+        sendMember(shader, ".constant", constant);
+    }
+    if (members & kLightLinear) {
+        sendMember(shader, ".linear", linear);
+    }
+    if (members & kLightQuadratic) {
+        sendMember(shader, ".quadratic", quadratic);
     }
 }
 
@@ -63,78 +94,79 @@ void Light::sendMember(const Shader& shader, const char* member, float value) co
     glUniform1f(shader.location(MemberName(uniformPrefix, member).c_str()), value);
 }
 
-void Light::sendAttenuation(const Shader& shader) const {
-    sendMember(shader, ".constant", constant);
-    sendMember(shader, ".linear", linear);
-    sendMember(shader, ".quadratic", quadratic);
-}
-
-bool Light::changes(glm::vec3& member, glm::vec3 value) {
-    return storeChange(member, value);
-}
-
-bool Light::changes(float& member, float value) {
-    return storeChange(member, value);
-}
-
-void Light::uploadMember(const char* member, glm::vec3 value) const {
-    for (Shader* shader : *shaders) {
-        glUseProgram(shader->program);
-        sendMember(*shader, member, value);
-        glUseProgram(0);
+bool Light::changes(glm::vec3& member, glm::vec3 value, LightMember bit) {
+    if (!storeChange(member, value)) {
+        return false;
     }
+    changed |= bit;
+    return true;
 }
 
-void Light::uploadMember(const char* member, float value) const {
-    for (Shader* shader : *shaders) {
-        glUseProgram(shader->program);
-        sendMember(*shader, member, value);
+bool Light::changes(float& member, float value, LightMember bit) {
+    if (!storeChange(member, value)) {
+        return false;
+    }
+    changed |= bit;
+    return true;
+}
+
+void sendLightChanges() {
+    const std::vector<Light*>& lights = liveLights();
+    bool sent = false;
+    for (std::size_t first = 0; first < lights.size(); ++first) {
+        if (lights[first]->changed == 0) {
+            continue;
+        }
+        // Every changed light from here on that writes into the same programs goes with it.
+        const std::vector<Shader*>* programs = lights[first]->shaders;
+        for (const Shader* shader : *programs) {
+            glUseProgram(shader->program);
+            for (std::size_t i = first; i < lights.size(); ++i) {
+                if (lights[i]->changed != 0 && lights[i]->shaders == programs) {
+                    lights[i]->sendMembers(*shader, lights[i]->changed);
+                }
+            }
+        }
+        for (std::size_t i = first; i < lights.size(); ++i) {
+            if (lights[i]->shaders == programs) {
+                lights[i]->changed = 0;
+            }
+        }
+        sent = true;
+    }
+    if (sent) {
         glUseProgram(0);
     }
 }
 
 void Light::setPosition(glm::vec3 newPosition) {
-    if (changes(position, newPosition)) {
-        uploadMember(".position", position);
-    }
+    changes(position, newPosition, kLightPosition);
 }
 
 void Light::setRotation(glm::vec3) {}
 
 void Light::setAmbient(glm::vec3 colour) {
-    if (changes(ambient, colour)) {
-        uploadMember(".ambient", ambient);
-    }
+    changes(ambient, colour, kLightAmbient);
 }
 
 void Light::setDiffuse(glm::vec3 colour) {
-    if (changes(diffuse, colour)) {
-        uploadMember(".diffuse", diffuse);
-    }
+    changes(diffuse, colour, kLightDiffuse);
 }
 
 void Light::setSpecular(glm::vec3 colour) {
-    if (changes(specular, colour)) {
-        uploadMember(".specular", specular);
-    }
+    changes(specular, colour, kLightSpecular);
 }
 
 void Light::setConstant(float term) {
-    if (changes(constant, term)) {
-        uploadMember(".constant", constant);
-    }
+    changes(constant, term, kLightConstant);
 }
 
 void Light::setLinear(float term) {
-    if (changes(linear, term)) {
-        uploadMember(".linear", linear);
-    }
+    changes(linear, term, kLightLinear);
 }
 
 void Light::setQuadratic(float term) {
-    if (changes(quadratic, term)) {
-        uploadMember(".quadratic", quadratic);
-    }
+    changes(quadratic, term, kLightQuadratic);
 }
 
 void Light::rotate(glm::vec3, float) {}

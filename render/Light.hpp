@@ -8,18 +8,31 @@
 
 class Shader;
 
-// A light is a record whose only output is uniforms: it writes its values as one element of
-// its kind's uniform array ("pointLights[1].diffuse") into every lit program, once when it is
-// made and afterwards only the member that changed. Every upload leaves program 0 current, so
-// none of these operations may run in the middle of a draw.
+// The members a light sends, as the bits of its changed mark.
+enum LightMember : unsigned int {
+    kLightPosition = 1u << 0,
+    kLightAmbient = 1u << 1,
+    kLightDiffuse = 1u << 2,
+    kLightSpecular = 1u << 3,
+    kLightConstant = 1u << 4,
+    kLightLinear = 1u << 5,
+    kLightQuadratic = 1u << 6,
+    kLightDirection = 1u << 7,
+    kLightInnerAngle = 1u << 8,
+    kLightOuterAngle = 1u << 9,
+};
+
+// A light is a record whose only output is uniforms: its values go as one element of its
+// kind's uniform array ("pointLights[1].diffuse") into every lit program. Its operations only
+// store values and mark the members that changed (all of them when it is made), so the game's
+// update may change lights freely; the drawing sends what is marked (sendLightChanges) before
+// it draws.
 class Light {
 public:
-    virtual ~Light() = default;
+    virtual ~Light();
     Light(const Light&) = delete;
     Light& operator=(const Light&) = delete;
 
-    // Sends every member this kind has.
-    virtual void upload();
     virtual void setPosition(glm::vec3 newPosition);
     // Turning has no effect on a light without a direction.
     virtual void setRotation(glm::vec3 degrees);
@@ -50,29 +63,36 @@ public:
     float quadratic = 0.0f;
     std::vector<Shader*>* shaders;
     std::string uniformPrefix;
+    // The members whose values the lit programs do not hold yet (LightMember bits).
+    unsigned int changed = 0;
 
 protected:
+    // The light joins the live lights that sendLightChanges looks through.
     Light(glm::vec3 position, glm::vec3 ambient, glm::vec3 diffuse, glm::vec3 specular);
 
     // The element of the kind's array is the number of lights of that kind alive before it. An
     // element beyond the slots the lit programs hold is reported: that light lights nothing.
     void takeIndex(const char* arrayName, int& liveCount, int slots);
 
-    // Writes all members of this kind into the current program.
-    virtual void sendMembers(const Shader& shader) const = 0;
+    // Writes the marked members into the current program; a kind sends its own members and
+    // leaves the shared ones to the base.
+    virtual void sendMembers(const Shader& shader, unsigned int members) const;
     void sendMember(const Shader& shader, const char* member, glm::vec3 value) const;
     void sendMember(const Shader& shader, const char* member, float value) const;
-    void sendAttenuation(const Shader& shader) const;
 
-    // Store a new value of a member; false when the lit programs hold that value already, so
-    // that it need not be sent again.
-    static bool changes(glm::vec3& member, glm::vec3 value);
-    static bool changes(float& member, float value);
+    // Store a new value of a member and mark it changed; nothing is marked when the lit
+    // programs hold that value already.
+    bool changes(glm::vec3& member, glm::vec3 value, LightMember bit);
+    bool changes(float& member, float value, LightMember bit);
 
-    // Writes one member into every lit program.
-    void uploadMember(const char* member, glm::vec3 value) const;
-    void uploadMember(const char* member, float value) const;
+private:
+    friend void sendLightChanges();
 };
+
+// Sends every marked member of every live light into each program of its list, making each
+// program current once for all the lights that share the list, and clears the marks. Leaves
+// program 0 current; the drawing calls it before anything is drawn.
+void sendLightChanges();
 
 // Direction of a light turned by rotation (radians): Rz * Ry * Rx applied to the base direction,
 // not normalised.

@@ -11,17 +11,10 @@ PointLight::PointLight(glm::vec3 position, glm::vec3 ambient, glm::vec3 diffuse,
     this->linear = linear;
     this->quadratic = quadratic;
     takeIndex("pointLights[", count, pointLightSlots);
-    upload();
+    changed = kLightPosition | kLightAmbient | kLightDiffuse | kLightSpecular | kLightConstant |
+              kLightLinear | kLightQuadratic;
 }
 
 PointLight::~PointLight() {
     --count;
-}
-
-void PointLight::sendMembers(const Shader& shader) const {
-    sendMember(shader, ".position", position);
-    sendMember(shader, ".ambient", ambient);
-    sendMember(shader, ".diffuse", diffuse);
-    sendMember(shader, ".specular", specular);
-    sendAttenuation(shader);
 }

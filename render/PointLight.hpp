@@ -11,7 +11,4 @@ public:
     ~PointLight() override;
 
     static int count; // live point lights
-
-protected:
-    void sendMembers(const Shader& shader) const override;
 };

@@ -316,7 +316,6 @@ void drawMovingShadowCasters(const ViewVolume&) {
         }
     }
     for (Entity* coin : game.coins) {
-        coin->rotate({0.0f, 190.0f, 0.0f}, game.deltaTime);
         drawMovingEntity(*coin, depth);
     }
     for (Eye* eye : game.eyes) {

@@ -13,11 +13,11 @@
 enum class SceneDetail { Everything, WithoutSmallModels };
 unsigned int drawScene(const ViewVolume& volume = ViewVolume(), SceneDetail detail = SceneDetail::Everything);
 
-// Draws the shadow casters with the depth program, and turns the coins.
+// Draws the shadow casters with the depth program.
 void drawShadowCasters(const ViewVolume& volume = ViewVolume());
 
 // The two halves of drawShadowCasters: what never moves (the ground and the trees) and what
-// may (the player, the boat, the platforms, the coins, which it turns, and the eyes). The
+// may (the player, the boat, the platforms, the coins and the eyes). The
 // moving casters mark their places in the game's shadow map.
 void drawStillShadowCasters(const ViewVolume& volume);
 void drawMovingShadowCasters(const ViewVolume& volume);

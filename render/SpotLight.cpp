@@ -27,22 +27,25 @@ SpotLight::SpotLight(glm::vec3 position, glm::vec3 rotationDegrees, glm::vec3 am
     rotation = rotationDegrees * kDegreesToRadians;
     direction = directionFromRotation(rotation, baseDirection);
     takeIndex("spotLights[", count, spotLightSlots);
-    upload();
+    changed = kLightPosition | kLightAmbient | kLightDiffuse | kLightSpecular | kLightDirection |
+              kLightConstant | kLightLinear | kLightQuadratic | kLightInnerAngle | kLightOuterAngle;
 }
 
 SpotLight::~SpotLight() {
     --count;
 }
 
-void SpotLight::sendMembers(const Shader& shader) const {
-    sendMember(shader, ".position", position);
-    sendMember(shader, ".ambient", ambient);
-    sendMember(shader, ".diffuse", diffuse);
-    sendMember(shader, ".specular", specular);
-    sendMember(shader, ".direction", direction);
-    sendAttenuation(shader);
-    sendMember(shader, ".innerAngle", cosineOf(innerAngle));
-    sendMember(shader, ".outerAngle", cosineOf(outerAngle));
+void SpotLight::sendMembers(const Shader& shader, unsigned int members) const {
+    Light::sendMembers(shader, members);
+    if (members & kLightDirection) {
+        sendMember(shader, ".direction", direction);
+    }
+    if (members & kLightInnerAngle) {
+        sendMember(shader, ".innerAngle", cosineOf(innerAngle));
+    }
+    if (members & kLightOuterAngle) {
+        sendMember(shader, ".outerAngle", cosineOf(outerAngle));
+    }
 }
 
 void SpotLight::setRotation(glm::vec3 degrees) {
@@ -56,9 +59,7 @@ void SpotLight::rotate(glm::vec3 degrees, float factor) {
 }
 
 void SpotLight::setDirection(glm::vec3 newDirection) {
-    if (changes(direction, newDirection)) {
-        uploadMember(".direction", direction);
-    }
+    changes(direction, newDirection, kLightDirection);
 }
 
 void SpotLight::changeDirection(glm::vec3 delta, float factor) {
@@ -66,15 +67,11 @@ void SpotLight::changeDirection(glm::vec3 delta, float factor) {
 }
 
 void SpotLight::setInnerAngle(float degrees) {
-    if (changes(innerAngle, std::min(degrees, outerAngle))) {
-        uploadMember(".innerAngle", cosineOf(innerAngle));
-    }
+    changes(innerAngle, std::min(degrees, outerAngle), kLightInnerAngle);
 }
 
 void SpotLight::setOuterAngle(float degrees) {
-    if (changes(outerAngle, std::max(degrees, innerAngle))) {
-        uploadMember(".outerAngle", cosineOf(outerAngle));
-    }
+    changes(outerAngle, std::max(degrees, innerAngle), kLightOuterAngle);
 }
 
 void SpotLight::changeInnerAngle(float delta, float factor) {

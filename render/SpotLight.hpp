@@ -30,5 +30,5 @@ public:
     static int count; // live spot lights
 
 protected:
-    void sendMembers(const Shader& shader) const override;
+    void sendMembers(const Shader& shader, unsigned int members) const override;
 };

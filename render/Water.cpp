@@ -80,10 +80,12 @@ unsigned int Water::drawLines() {
     return drawAs(GL_LINES);
 }
 
-unsigned int Water::drawAs(GLenum primitive) {
-    moveFactor += waveSpeed * game.deltaTime;
+void Water::advanceRipples(float seconds) {
+    moveFactor += waveSpeed * seconds;
     moveFactor -= std::floor(moveFactor);
+}
 
+unsigned int Water::drawAs(GLenum primitive) {
     shader.use();
     // Sampler location and texture, unit by unit.
     const std::pair<GLint, GLuint> bindings[textureUnits] = {

@@ -40,7 +40,10 @@ public:
     Water(const Water&) = delete;
     Water& operator=(const Water&) = delete;
 
-    // Both advance the ripples by deltaTime and return the two triangles of the quad.
+    // The ripples travel waveSpeed wave-map repeats per second; their phase wraps at 1.
+    void advanceRipples(float seconds);
+
+    // Both draw the ripples where they are and return the two triangles of the quad.
     unsigned int draw();
     unsigned int drawLines();
 

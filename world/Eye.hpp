@@ -14,8 +14,8 @@ public:
         glm::vec3 specular, float constant, float linear, float quadratic, float innerAngle,
         float outerAngle);
 
-    // Each change of the transform is uploaded to the lit programs through the light, so none
-    // of these may run in the middle of a draw. Scaling only changes the eyeball.
+    // Each change of the transform reaches the light, which marks what the lit programs must be
+    // sent at the next drawing. Scaling only changes the eyeball.
     void setPosition(glm::vec3 newPosition) override;
     void setRotation(glm::vec3 degrees) override;
     void translate(glm::vec3 velocity, float factor) override;

@@ -1,5 +1,6 @@
 #include "app/DisplayMode.hpp"
 
+#include "app/DisplaySwitches.hpp"
 #include "app/GameState.hpp"
 #include "app/Window.hpp"
 #include "render/Shader.hpp"
@@ -98,11 +99,15 @@ TEST_F(DisplayModeTest, F11SwitchesToFullScreenAndBackToTheWindowItStartedWith) 
     const glm::ivec2 full = fullScreenSize(primary, 320, 240);
 
     driver->tap(GLFW_KEY_F11);
+    EXPECT_TRUE(game.fullscreen);
+    EXPECT_EQ(glfwGetWindowMonitor(game.window->handle), nullptr) << "the key only flips the switch";
+    applyDisplaySwitches(); // the next picture's first step
     EXPECT_EQ(glfwGetWindowMonitor(game.window->handle), primary);
     EXPECT_EQ(full, glm::ivec2(mode->width, mode->height)) << "the monitor offers no 320 x 240 mode here";
     expectEverythingFits(full.x, full.y);
 
     driver->tap(GLFW_KEY_F11);
+    applyDisplaySwitches();
     EXPECT_EQ(glfwGetWindowMonitor(game.window->handle), nullptr);
     expectEverythingFits(320, 240);
 }

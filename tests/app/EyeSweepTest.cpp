@@ -1,6 +1,7 @@
 #include "app/EyeSweep.hpp"
 
 #include "app/GameState.hpp"
+#include "render/Light.hpp"
 #include "render/Shader.hpp"
 #include "world/Eye.hpp"
 
@@ -117,6 +118,7 @@ TEST_F(EyeSweepTest, AStillSecondLeavesEveryEyeAndLightAsItWas) {
         ASSERT_LT(++stillSecond, 1000);
     }
     // A direction no turn could produce, to see that nothing is sent.
+    sendLightChanges(); // what start-up made, as the first picture sends it
     const GLuint program = game.shaderModel->program;
     const std::string name = game.eyes[1]->getLight().uniformPrefix + ".direction";
     glUseProgram(program);
@@ -126,6 +128,7 @@ TEST_F(EyeSweepTest, AStillSecondLeavesEveryEyeAndLightAsItWas) {
     for (float turned : sweepAt(stillSecond + 0.5, 0.5f)) {
         EXPECT_EQ(turned, 0.0f);
     }
+    sendLightChanges();
     glm::vec3 sent(0.0f);
     glGetUniformfv(program, glGetUniformLocation(program, name.c_str()), &sent.x);
     EXPECT_EQ(sent, glm::vec3(7.0f));
@@ -136,6 +139,9 @@ TEST_F(EyeSweepTest, AStillSecondLeavesEveryEyeAndLightAsItWas) {
         ++turningSecond;
     }
     sweepAt(turningSecond + 0.5, 0.5f);
+    glGetUniformfv(program, glGetUniformLocation(program, name.c_str()), &sent.x);
+    EXPECT_EQ(sent, glm::vec3(7.0f)) << "the sweep only marks the turned lights";
+    sendLightChanges();
     glGetUniformfv(program, glGetUniformLocation(program, name.c_str()), &sent.x);
     EXPECT_NE(sent, glm::vec3(7.0f));
 }

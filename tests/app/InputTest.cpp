@@ -1,5 +1,6 @@
 #include "app/Input.hpp"
 #include "app/Camera.hpp"
+#include "app/DisplaySwitches.hpp"
 #include "app/GameState.hpp"
 #include "app/Window.hpp"
 #include "render/Model.hpp"
@@ -31,6 +32,11 @@ protected:
     void tap(int key) {
         press(key);
         release(key);
+    }
+    // A display switch's key, and the next picture's first step, which puts the switch into effect.
+    void tapAndApply(int key) {
+        tap(key);
+        applyDisplaySwitches();
     }
     void pressMouse(int button) { driver->pressMouse(button); }
     void releaseMouse(int button) { driver->releaseMouse(button); }
@@ -106,7 +112,7 @@ TEST_F(InputTest, F5CyclesTheMipmapModesOverEveryModel) {
         {"MipMap Sampling: LINEAR", GL_LINEAR_MIPMAP_LINEAR},
     };
     for (const auto& [message, filter] : expected) {
-        tap(GLFW_KEY_F5);
+        tapAndApply(GLFW_KEY_F5);
         EXPECT_EQ(game.statusMessage, message);
         EXPECT_EQ(textureParameter(firstTexture(game.modelBox), GL_TEXTURE_MIN_FILTER), filter) << message;
         EXPECT_EQ(textureParameter(firstTexture(game.modelGrass), GL_TEXTURE_MIN_FILTER), filter) << message;
@@ -214,13 +220,13 @@ TEST_F(InputTest, OrbitAngleWrapsIntoOneTurn) {
 }
 
 TEST_F(InputTest, F4LeavesTheCratesMagnificationFilterAlone) {
-    tap(GLFW_KEY_F4);
+    tapAndApply(GLFW_KEY_F4);
     EXPECT_EQ(textureParameter(firstTexture(game.modelBox), GL_TEXTURE_MAG_FILTER), GL_LINEAR);
     for (const Model* model :
          {game.modelTree, game.modelEyeball, game.modelGrass, game.modelCoin, game.modelBoat}) {
         EXPECT_EQ(textureParameter(firstTexture(model), GL_TEXTURE_MAG_FILTER), GL_NEAREST);
     }
-    tap(GLFW_KEY_F4);
+    tapAndApply(GLFW_KEY_F4);
     EXPECT_EQ(textureParameter(firstTexture(game.modelTree), GL_TEXTURE_MAG_FILTER), GL_LINEAR);
 }
 
@@ -230,12 +236,14 @@ TEST_F(InputTest, F9SwitchesBlendingAndTheModelProgramsTransparency) {
     GLfloat enabled = -1.0f;
 
     tap(GLFW_KEY_F9);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND)) << "the key only flips the switch";
+    applyDisplaySwitches(); // the next picture's first step
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     glGetUniformfv(program, location, &enabled);
     EXPECT_EQ(enabled, 0.0f);
     EXPECT_EQ(currentProgram(), 0);
 
-    tap(GLFW_KEY_F9);
+    tapAndApply(GLFW_KEY_F9);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     GLint source = 0;
     glGetIntegerv(GL_BLEND_SRC_RGB, &source);

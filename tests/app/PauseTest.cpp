@@ -94,15 +94,18 @@ TEST_F(PauseTest, AnHourOfPauseMovesNothingCountsNothingAndTheNextStepIsOrdinary
     EXPECT_EQ(cursorMode(), GLFW_CURSOR_NORMAL) << "the cursor is free";
     EXPECT_TRUE(Mix_Paused(game.soundSystem->musicChannel())) << "the music is held";
     driver->stepHeadless(12, 300.0);
-    // The paused picture drawn again, as when the window is uncovered: the sea's ripples and the
-    // coins' spin, which advance as they draw, stay where they are. The pause only marks the
-    // picture stale; the frame loop draws it, once.
+    // The paused picture drawn again, as when the window is uncovered: drawing moves nothing and
+    // leaves the step as the last frame took it. The pause only marks the picture stale; the
+    // frame loop draws it, once.
     driver->step(1, 0.0);
+    const float step = game.deltaTime;
     frameProfile.triangles = 0;
     repaintWhilePaused();
     EXPECT_EQ(frameProfile.triangles, 0u) << "the pause draws nothing itself";
     driver->step(1, 0.0);
     EXPECT_GT(frameProfile.triangles, 0u) << "the loop draws the stale picture";
+    EXPECT_FALSE(game.pausedPictureStale) << "the picture was drawn";
+    EXPECT_EQ(game.deltaTime, step);
     frameProfile.triangles = 0;
     driver->step(1, 0.0);
     EXPECT_EQ(frameProfile.triangles, 0u) << "a picture that is not stale is not drawn again";

@@ -1,6 +1,8 @@
 #include "app/Camera.hpp"
+#include "app/DisplaySwitches.hpp"
 #include "app/Frame.hpp"
 #include "app/GameState.hpp"
+#include "render/FramePasses.hpp"
 #include "render/ScenePasses.hpp"
 #include "render/Shader.hpp"
 #include "render/Skybox.hpp"
@@ -54,7 +56,7 @@ TEST_F(WaterPassesTest, StartUpMakesTheSeaItsTargetsAndTheSky) {
     EXPECT_EQ(viewport[3], 240);
 }
 
-TEST_F(WaterPassesTest, MirrorNegatesThePitchAndReflectsTheHeightAtTheWater) {
+TEST_F(WaterPassesTest, TheMirroredCopyNegatesThePitchAndReflectsTheHeightAtTheWater) {
     Camera& camera = *game.camera;
     const struct {
         float y;
@@ -71,20 +73,24 @@ TEST_F(WaterPassesTest, MirrorNegatesThePitchAndReflectsTheHeightAtTheWater) {
         camera.updateVectors();
         const glm::vec3 front = camera.front;
 
-        const glm::vec3 saved = mirrorCamera(camera, -2.0f);
-        EXPECT_EQ(camera.position, glm::vec3(12.25f, c.mirroredY, -131.5f)) << "from y " << c.y;
-        EXPECT_EQ(camera.pitch, -c.pitch);
-        EXPECT_FLOAT_EQ(camera.front.y, -front.y) << "looks up as much as it looked down";
+        const Camera mirrored = mirroredCamera(camera, -2.0f);
+        EXPECT_EQ(mirrored.position, glm::vec3(12.25f, c.mirroredY, -131.5f)) << "from y " << c.y;
+        EXPECT_EQ(mirrored.pitch, -c.pitch);
+        EXPECT_EQ(mirrored.yaw, camera.yaw);
+        EXPECT_FLOAT_EQ(mirrored.front.y, -front.y) << "looks up as much as it looked down";
 
-        restoreCamera(camera, saved);
-        EXPECT_EQ(camera.position, glm::vec3(12.25f, c.y, -131.5f));
+        EXPECT_EQ(camera.position, glm::vec3(12.25f, c.y, -131.5f)) << "the camera itself is not touched";
         EXPECT_EQ(camera.pitch, c.pitch);
         EXPECT_EQ(camera.front, front);
     }
 }
 
-TEST_F(WaterPassesTest, ReflectionPassLeavesTheCameraExactlyAsItWas) {
+// Each pass uploads the view it draws with: the reflection the mirrored copy's, the refraction
+// and the screen the camera's own (the sea's program only on the screen). The camera is only read.
+TEST_F(WaterPassesTest, EachPassDrawsWithItsOwnViewAndLeavesTheCameraAlone) {
     Camera& camera = *game.camera;
+    const std::vector<const Shader*> scenePrograms = {game.shaderModel, game.shaderCoin, game.shaderTerrain,
+                                                      game.shaderCubemap};
     for (float y : {game.camera->position.y, -2.0f}) {
         camera.position.y = y;
         camera.updateVectors();
@@ -92,16 +98,27 @@ TEST_F(WaterPassesTest, ReflectionPassLeavesTheCameraExactlyAsItWas) {
         const float pitch = camera.pitch;
         const glm::vec3 front = camera.front;
         const glm::vec3 up = camera.up;
+        const glm::mat4 seaView = uploadedView(game.shaderWater);
 
         renderReflectionPass();
         EXPECT_EQ(camera.position, position);
         EXPECT_EQ(camera.pitch, pitch);
         EXPECT_EQ(camera.front, front);
         EXPECT_EQ(camera.up, up);
-        for (const Shader* shader :
-             {game.shaderModel, game.shaderCoin, game.shaderTerrain, game.shaderCubemap}) {
-            EXPECT_EQ(uploadedView(shader), camera.viewMatrix()) << "the real view is uploaded again";
+        const glm::mat4 mirroredView = mirroredCamera(camera, -2.0f).viewMatrix();
+        for (const Shader* shader : scenePrograms) {
+            EXPECT_EQ(uploadedView(shader), mirroredView) << "the reflection draws with the mirrored view";
         }
+        EXPECT_EQ(uploadedView(game.shaderWater), seaView) << "the sea is not drawn in its own targets";
+
+        renderRefractionPass();
+        for (const Shader* shader : scenePrograms) {
+            EXPECT_EQ(uploadedView(shader), camera.viewMatrix()) << "the refraction draws with the real view";
+        }
+        releaseWaterClipPlane();
+        drawScreenPass();
+        EXPECT_EQ(uploadedView(game.shaderWater), camera.viewMatrix()) << "the sea on the screen";
+        EXPECT_EQ(uniformVec3(*game.shaderWater, "viewPos"), camera.position);
     }
 }
 
@@ -157,7 +174,8 @@ TEST_F(WaterPassesTest, TheScreenPassAddsTheSeasTwoTriangles) {
         const float before = game.water->getMoveFactor();
         const unsigned int scene = drawScene();
         EXPECT_EQ(drawScreenPass(), scene + 2) << (wireframe ? "wire-frame" : "filled");
-        EXPECT_NE(game.water->getMoveFactor(), before) << "the ripples move once per screen pass";
+        EXPECT_EQ(game.water->getMoveFactor(), before) << "the update moves the ripples, not the drawing";
+        EXPECT_EQ(uniformFloat(*game.shaderWater, "moveFactor"), before) << "the sea drawn where they are";
     }
 }
 
@@ -168,6 +186,7 @@ TEST_F(WaterPassesTest, F4SwitchesTheSeaTargetsAndTheSkyBetweenLinearAndNearest)
         press(GLFW_KEY_F4);
         release(GLFW_KEY_F4);
         ASSERT_EQ(game.textureLinear, linear);
+        applyDisplaySwitches(); // the next picture's first step
         const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
         for (GLuint texture : targets) {
             EXPECT_EQ(textureParameter(GL_TEXTURE_2D, texture, GL_TEXTURE_MAG_FILTER), filter);
@@ -185,6 +204,7 @@ TEST_F(WaterPassesTest, F4SwitchesTheSeaTargetsAndTheSkyBetweenLinearAndNearest)
     // F5 leaves the sea and the sky alone.
     press(GLFW_KEY_F5);
     release(GLFW_KEY_F5);
+    applyDisplaySwitches();
     EXPECT_EQ(textureParameter(GL_TEXTURE_2D, targets[0], GL_TEXTURE_MIN_FILTER), GL_LINEAR);
     EXPECT_EQ(textureParameter(GL_TEXTURE_CUBE_MAP, game.skybox->getCubeMap(), GL_TEXTURE_MIN_FILTER),
               GL_LINEAR);

@@ -116,7 +116,8 @@ protected:
 
 using Members = std::set<std::string>;
 
-TEST_F(LightTest, ConstructionSendsExactlyTheMembersOfItsKindToEveryLitProgram) {
+// A light only marks what it holds; the drawing's send writes it into the programs.
+TEST_F(LightTest, ANewLightSendsExactlyTheMembersOfItsKindToEveryLitProgramWhenTheChangesAreSent) {
     fillWithSentinel("directionalLights[0]");
     fillWithSentinel("pointLights[0]");
     fillWithSentinel("spotLights[0]");
@@ -127,8 +128,10 @@ TEST_F(LightTest, ConstructionSendsExactlyTheMembersOfItsKindToEveryLitProgram) 
     PointLight point(glm::vec3(4, 5, 6), glm::vec3(0.1f), glm::vec3(0.2f), glm::vec3(0.3f), 0.5f, 0.1f, 0.1f);
     SpotLight spot(glm::vec3(7, 8, 9), glm::vec3(0), glm::vec3(0.1f), glm::vec3(0.2f), glm::vec3(0.3f),
                    glm::vec3(0, 0, 1), 1.0f, 0.05f, 0.01f, 15.0f, 25.0f);
-    EXPECT_EQ(currentProgram(), 0);
+    EXPECT_EQ(sentMembers("spotLights[0]"), Members{}) << "nothing sent before the drawing sends it";
 
+    sendLightChanges();
+    EXPECT_EQ(currentProgram(), 0);
     EXPECT_EQ(sentMembers("directionalLights[0]"),
               (Members{".position", ".direction", ".ambient", ".diffuse", ".specular"}));
     EXPECT_EQ(sentMembers("pointLights[0]"), (Members{".position", ".ambient", ".diffuse", ".specular",
@@ -245,10 +248,13 @@ TEST_F(LightTest, EveryOperationSendsOnlyWhatItChanged) {
          "spotLights[0]",
          {".outerAngle"}},
     };
+    sendLightChanges();
     for (const OperationCase& c : cases) {
         SCOPED_TRACE(c.name);
         fillWithSentinel(c.prefix);
         c.operation(directional, point, spot);
+        EXPECT_EQ(sentMembers(c.prefix), Members{}) << "an operation makes no GL call";
+        sendLightChanges();
         EXPECT_EQ(currentProgram(), 0);
         EXPECT_EQ(sentMembers(c.prefix), c.sent);
     }
@@ -268,12 +274,15 @@ TEST_F(LightTest, AValueThatDidNotChangeIsNotSentAgain) {
         spot.setInnerAngle(15.0f);
         spot.setOuterAngle(25.0f);
     };
+    sendLightChanges();
     fillWithSentinel("spotLights[0]");
     sameAgain();
+    sendLightChanges();
     EXPECT_EQ(sentMembers("spotLights[0]"), Members{});
 
     game.savings.uniformTable = false;
     sameAgain();
+    sendLightChanges();
     EXPECT_EQ(sentMembers("spotLights[0]"),
               (Members{".position", ".diffuse", ".linear", ".direction", ".innerAngle", ".outerAngle"}));
 }
@@ -292,6 +301,7 @@ TEST_F(LightTest, SentValuesFollowTheOperations) {
     EXPECT_NEAR(spot.linear, 0.1f, 1e-6f);
     spot.setInnerAngle(60.0f);
 
+    sendLightChanges();
     for (auto& probe : probes) {
         const Shader& program = *probe;
         EXPECT_NEAR(uniformFloat(program, "pointLights[0].linear"), 0.2f, 1e-6f);
@@ -324,6 +334,7 @@ TEST_F(LightTest, RotationTurnsTheBaseDirectionZThenYThenXOrder) {
         DirectionalLight directional(glm::vec3(0), glm::vec3(0), glm::vec3(0), glm::vec3(0), glm::vec3(0),
                                      c.base);
         directional.setRotation(c.degrees);
+        sendLightChanges();
         expectNear(directional.direction, c.expected, 1e-5f, "directional setRotation");
         expectNear(uniformVec3(*probes[1], directional.uniformPrefix + ".direction"), c.expected, 1e-5f,
                    "uploaded direction");
@@ -349,6 +360,7 @@ TEST_F(LightTest, InnerAngleNeverExceedsOuterAngle) {
     EXPECT_EQ(spot.outerAngle, 30.0f);
     spot.setInnerAngle(45);
     EXPECT_EQ(spot.innerAngle, 30.0f);
+    sendLightChanges();
     const float cos30 = std::cos(glm::radians(30.0f));
     EXPECT_NEAR(uniformFloat(*probes[0], "spotLights[0].innerAngle"), cos30, 1e-6f);
     EXPECT_NEAR(uniformFloat(*probes[0], "spotLights[0].outerAngle"), cos30, 1e-6f);
@@ -423,6 +435,7 @@ TEST(GameLights, StartupLightsTheLitProgramsAndShutdownReleasesThem) {
     EXPECT_EQ(game.pointLight1->index, 0);
     EXPECT_EQ(game.pointLight2->index, 1);
     EXPECT_EQ(game.directionalLight->index, 0);
+    sendLightChanges(); // as the first picture does
 
     struct Expected {
         const char* name;

@@ -109,10 +109,11 @@ TEST_F(ScenePassesTest, WireFrameSubmitsTheSameTriangleCount) {
     EXPECT_EQ(filled, expected);
 }
 
-TEST_F(ScenePassesTest, TheShadowWalkSpinsTheCoins) {
-    const float before = game.coins.front()->getRotation().y;
+// The coins turn in the game's update; the shadow walk draws them as they stand.
+TEST_F(ScenePassesTest, TheShadowWalkLeavesTheCoinsAsTheyStand) {
+    const glm::vec3 before = game.coins.front()->getRotation();
     game.deltaTime = 0.1f;
     drawShadowCasters();
-    EXPECT_NEAR(game.coins.front()->getRotation().y - before, 19.0f, 1e-3f);
+    EXPECT_EQ(game.coins.front()->getRotation(), before);
     EXPECT_EQ(currentProgram(), 0);
 }

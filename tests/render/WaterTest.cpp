@@ -151,26 +151,32 @@ TEST_F(WaterTest, MagnificationFilterFollowsTheSwitchAndMinificationStaysLinear)
     EXPECT_EQ(texture, 0);
 }
 
-TEST_F(WaterTest, RipplesAdvanceWithTheClockAndWrapAfterFortySeconds) {
+// The ripples move with the game's update, never as the sea draws: a drawing shows them where
+// they are, filled or as lines.
+TEST_F(WaterTest, RipplesAdvanceWithTheClockAndWrapAfterFortySecondsAndDrawingLeavesThem) {
     Water water(islandSea());
     EXPECT_EQ(water.getMoveFactor(), 0.0f);
-    game.deltaTime = 1.0f;
-    water.draw();
+    water.advanceRipples(1.0f);
     EXPECT_NEAR(water.getMoveFactor(), 0.025f, 1e-6f);
-    EXPECT_NEAR(waterUniform("moveFactor"), 0.025f, 1e-6f);
+    for (const bool lines : {false, true}) {
+        lines ? water.drawLines() : water.draw();
+        EXPECT_NEAR(water.getMoveFactor(), 0.025f, 1e-6f) << (lines ? "lines" : "filled");
+        EXPECT_NEAR(waterUniform("moveFactor"), 0.025f, 1e-6f);
+    }
     for (int second = 2; second <= 39; ++second) {
-        second % 2 ? water.drawLines() : water.draw(); // wire-frame keeps the sea moving too
+        water.advanceRipples(1.0f);
     }
     EXPECT_NEAR(water.getMoveFactor(), 0.975f, 1e-4f);
-    water.draw();
+    water.advanceRipples(1.0f);
     const float wrapped = water.getMoveFactor();
     EXPECT_GE(wrapped, 0.0f);
     EXPECT_LT(wrapped, 1.0f);
     EXPECT_LT(std::min(wrapped, 1.0f - wrapped), 1e-4f) << "back at about 0 after 40 s";
 
-    game.deltaTime = 0.5f;
-    water.draw();
+    water.advanceRipples(0.5f);
     EXPECT_NEAR(water.getMoveFactor(), wrapped + 0.0125f - (wrapped > 0.5f ? 1.0f : 0.0f), 1e-4f);
+    water.draw();
+    EXPECT_FLOAT_EQ(waterUniform("moveFactor"), water.getMoveFactor()) << "the draw shows the phase it finds";
 }
 
 TEST_F(WaterTest, TheQuadHasItsCornersAndAlwaysCountsTwoTriangles) {
@@ -282,8 +288,6 @@ TEST_F(WaterTest, FresnelMixesTheMirroredReflectionAndTheRefraction) {
         const unsigned char* p = &pixels[(static_cast<size_t>(row) * 160 + 80) * 4];
         return glm::ivec4(p[0], p[1], p[2], p[3]);
     };
-    game.deltaTime = 0.0f;
-
     // Ten units above the surface, looking straight down at a floor two units below it.
     fillTargets(12.0f);
     const glm::ivec4 fromAbove = seaAt({0, 8, 0}, {0, -2, 0}, {0, 0, -1}, 60);

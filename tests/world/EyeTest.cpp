@@ -1,6 +1,7 @@
 #include "world/Eye.hpp"
 
 #include "app/GameState.hpp"
+#include "render/Light.hpp"
 #include "render/Model.hpp"
 #include "render/Shader.hpp"
 #include "render/SpotLight.hpp"
@@ -33,8 +34,10 @@ protected:
                                      0.001f, 0.001f, 20.0f, 22.0f);
     }
 
-    // What the lit programs that take spot lights (model, terrain, coin) hold for the eye's light.
+    // What the lit programs that take spot lights (model, terrain, coin) hold for the eye's light
+    // once the drawing has sent the lights' changes.
     static void expectSent(const Eye& eye, const char* member, glm::vec3 expected) {
+        sendLightChanges();
         const std::string name = eye.getLight().uniformPrefix + member;
         int receiving = 0;
         for (const Shader* shader : game.litShaders) {
@@ -116,11 +119,13 @@ TEST_F(EyeTest, ColoursAndConeReachOnlyTheLight) {
 
     eye->changeOuterAngle(3.0f, 1.0f);
     eye->setInnerAngle(40.0f); // never wider than the outer cone
+    sendLightChanges();
     for (const Shader* shader : {game.shaderModel, game.shaderTerrain, game.shaderCoin}) {
         EXPECT_NEAR(uniformFloat(*shader, prefix + ".outerAngle"), std::cos(glm::radians(25.0f)), 1e-6f);
         EXPECT_NEAR(uniformFloat(*shader, prefix + ".innerAngle"), std::cos(glm::radians(25.0f)), 1e-6f);
     }
     eye->changeLinear(0.2f, 0.5f);
+    sendLightChanges();
     EXPECT_NEAR(uniformFloat(*game.shaderModel, prefix + ".linear"), 0.101f, 1e-6f);
     eye->setDirection({0, -1, 0});
     expectSent(*eye, ".direction", {0, -1, 0});

@@ -1,6 +1,7 @@
 #include "world/WorldPopulation.hpp"
 
 #include "app/GameState.hpp"
+#include "render/Light.hpp"
 #include "render/Shader.hpp"
 #include "render/SpotLight.hpp"
 #include "render/Terrain.hpp"
@@ -80,6 +81,7 @@ TEST_F(WorldPopulationTest, ANewPlayerAndFreshCoinsReplaceTheOldOnes) {
 TEST_F(WorldPopulationTest, AnEyeHangsFromEveryTreeLookingDownTowardsPlusZ) {
     ASSERT_EQ(game.eyes.size(), game.trees.size());
     EXPECT_EQ(SpotLight::count, 11);
+    sendLightChanges(); // as the first picture does
     const glm::vec3 lookingDown(0.0f, -0.76604444f, 0.64278761f);
     for (size_t i = 0; i < game.eyes.size(); ++i) {
         const Eye& eye = *game.eyes[i];

@@ -5,6 +5,7 @@
 #include "app/FrameProfile.hpp"
 #include "app/GameState.hpp"
 #include "app/Window.hpp"
+#include "render/FramePasses.hpp"
 #include "render/Model.hpp"
 #include "render/Shader.hpp"
 #include "render/ShadowMap.hpp"
@@ -372,9 +373,7 @@ void ReferenceFrame::run() {
     const int targetWidth = targets.getTargetWidth();
     const int targetHeight = targets.getTargetHeight();
 
-    const glm::vec3 saved = mirrorCamera(*game.camera, h);
-    const glm::mat4 mirroredView = game.camera->viewMatrix();
-    restoreCamera(*game.camera, saved);
+    const glm::mat4 mirroredView = mirroredCamera(*game.camera, h).viewMatrix();
     const glm::mat4 view = game.camera->viewMatrix();
 
     measurePass(FramePass::Reflection, [&] {
