@@ -46,7 +46,7 @@ void Camera::update() {
         // The gap to "behind the player" shrinks by 3 x deltaTime of itself per frame. A step
         // of more than the whole gap would overshoot and, from twice the gap on, swing the
         // camera round ever faster (one-second frames do that), so it never goes past pi.
-        const float fraction = std::min(game.deltaTime * 3.0f, 1.0f);
+        const float fraction = std::min(game.timing.deltaTime * 3.0f, 1.0f);
         orbitAngle = orbitAngle - (orbitAngle - pi) * fraction;
     }
     pitch = std::clamp(pitch, -89.0f, 0.0f);

@@ -30,6 +30,6 @@ bool clockPinned() {
 }
 
 double gameTime() {
-    const double end = game.paused ? game.pausedAt : clockNow();
-    return end - game.pausedSeconds;
+    const double end = game.pause.paused ? game.pause.pausedAt : clockNow();
+    return end - game.pause.pausedSeconds;
 }

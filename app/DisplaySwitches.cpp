@@ -19,7 +19,7 @@ void applyTextureFilters() {
         game.waterFrameBuffers->applyTextureFilter();
     }
     if (game.skybox) {
-        game.skybox->applyTextureFilter(game.textureLinear);
+        game.skybox->applyTextureFilter(game.switches.textureLinear);
     }
     // The player's crate keeps its magnification filter.
     for (Model* model : {game.modelTree, game.modelEyeball, game.modelGrass, game.modelCoin, game.modelBoat,
@@ -43,9 +43,9 @@ void applyMipmapFilters() {
 }
 
 void applyTransparency() {
-    setBlending(game.transparency);
+    setBlending(game.switches.transparency);
     if (game.shaderModel) {
-        setModelTransparency(*game.shaderModel, game.transparency);
+        setModelTransparency(*game.shaderModel, game.switches.transparency);
     }
 }
 

@@ -45,6 +45,6 @@ void sweepEyes() {
         return; // nothing turns, nothing for the lights to send
     }
     for (Eye* eye : game.eyes) {
-        eye->rotate(velocity, game.deltaTime);
+        eye->rotate(velocity, game.timing.deltaTime);
     }
 }

@@ -48,13 +48,13 @@ void updateCamera() {
 // The coins turn about the vertical, 190 degrees a second.
 void spinCoins() {
     for (Entity* coin : game.coins) {
-        coin->rotate({0.0f, 190.0f, 0.0f}, game.deltaTime);
+        coin->rotate({0.0f, 190.0f, 0.0f}, game.timing.deltaTime);
     }
 }
 
 void moveRipples() {
     if (game.water) {
-        game.water->advanceRipples(game.deltaTime);
+        game.water->advanceRipples(game.timing.deltaTime);
     }
 }
 
@@ -64,16 +64,16 @@ void updateFrameTiming() {
     // The step is taken between clock readings in double: a float time stamp is 1/128 s coarse
     // after a day of running.
     const double now = gameTime();
-    const auto step = static_cast<float>(now - game.lastFrameClock);
-    game.stepStartClock = game.lastFrameClock;
-    game.lastFrameClock = now;
-    game.currentFrame = static_cast<float>(now);
-    game.lastFrame = game.currentFrame;
-    game.frameTime = step;
-    game.frameRate.frameEnded(now);
+    const auto step = static_cast<float>(now - game.timing.lastFrameClock);
+    game.timing.stepStartClock = game.timing.lastFrameClock;
+    game.timing.lastFrameClock = now;
+    game.timing.currentFrame = static_cast<float>(now);
+    game.timing.lastFrame = game.timing.currentFrame;
+    game.timing.frameTime = step;
+    game.timing.frameRate.frameEnded(now);
     // A frame that stalled (the process stopped, the machine swapping) must not carry the player
     // further in one step than frame-dependent mode does, past the deep water and off the map.
-    game.deltaTime = game.frameDependency ? 1.0f : std::min(step, longestFrameStep);
+    game.timing.deltaTime = game.switches.frameDependency ? 1.0f : std::min(step, longestFrameStep);
 }
 
 EndOfGameMessages updateGame() {
@@ -127,7 +127,7 @@ void redrawFrame() {
 
 void runFrameLoop() {
     while (!glfwWindowShouldClose(game.window->handle)) {
-        if (!game.paused) {
+        if (!game.pause.paused) {
             runFrame();
             continue;
         }

@@ -29,24 +29,24 @@ constexpr glm::vec3 kAmber{1.0f, 0.55f, 0.0f};
 
 // The first end of a game fixes the time the restart counts from.
 void markEnd() {
-    if (game.endTime == 0.0) {
-        game.endTime = gameTime();
+    if (game.round.endTime == 0.0) {
+        game.round.endTime = gameTime();
     }
 }
 
 bool endMessageShownLongEnough() {
-    return gameTime() - game.endTime > kEndMessageSeconds;
+    return gameTime() - game.round.endTime > kEndMessageSeconds;
 }
 
 int secondsToNewGame() {
-    const double left = kEndMessageSeconds - (gameTime() - game.endTime);
+    const double left = kEndMessageSeconds - (gameTime() - game.round.endTime);
     return std::max(1, static_cast<int>(std::ceil(left)));
 }
 
 // A player can be caught without an eye's test seeing it, by moving, turning or jumping while
 // the last test had it in a cone; it cannot move any more, so that game is lost too.
 bool lost() {
-    return game.detected || (game.player && (game.player->hasDrowned() || game.player->caught));
+    return game.round.detected || (game.player && (game.player->hasDrowned() || game.player->caught));
 }
 
 // In the relaxed game an eye has to see the crate this long, without a break, before it catches
@@ -58,13 +58,13 @@ float detectionGrace() {
 }
 
 void soundTheAlarm() {
-    if (!game.alarmPlaying) {
+    if (!game.round.alarmPlaying) {
         if (game.soundSystem) {
             game.soundSystem->playSiren();
         }
-        game.alarmPlaying = true;
+        game.round.alarmPlaying = true;
     }
-    game.detected = true;
+    game.round.detected = true;
 }
 
 // The eye's cone stays red until the next game, so the player sees which eye it was.
@@ -77,8 +77,8 @@ void catchBy(Eye& eye) {
 } // namespace
 
 void markGameStart() {
-    if (game.gameStartTime < 0.0) {
-        game.gameStartTime = gameTime();
+    if (game.round.gameStartTime < 0.0) {
+        game.round.gameStartTime = gameTime();
     }
 }
 
@@ -95,12 +95,12 @@ void collectCoins() {
     }
     delete *reached;
     game.coins.erase(reached);
-    ++game.coinsCollected;
+    ++game.round.coinsCollected;
     if (game.soundSystem) {
         game.soundSystem->playPickup();
     }
-    if (game.coinsCollected == kCoinsNeeded) {
-        game.boatArrivalTime = gameTime();
+    if (game.round.coinsCollected == kCoinsNeeded) {
+        game.round.boatArrivalTime = gameTime();
     }
 }
 
@@ -111,13 +111,13 @@ bool isInCone(glm::vec3 apex, const SpotLight& light, glm::vec3 point) {
 }
 
 void checkEyes() {
-    if (game.cheat || !game.player) {
+    if (game.switches.cheat || !game.player) {
         return;
     }
     Player& player = *game.player;
     // A move, turn or jump under the eyes that watched the crate at the last test gave it away:
     // those eyes caught it, with the same signs as when a test sees it.
-    if (player.caught && !game.detected) {
+    if (player.caught && !game.round.detected) {
         for (Eye* eye : game.eyes) {
             if (eye->watchesCrate) {
                 catchBy(*eye);
@@ -129,7 +129,7 @@ void checkEyes() {
     bool watched = false;
     for (Eye* eye : game.eyes) {
         const bool inCone = isInCone(eye->getPosition(), eye->getLight(), player.getPosition());
-        eye->sawCrateFor = inCone && !player.hiding ? eye->sawCrateFor + game.deltaTime : 0.0f;
+        eye->sawCrateFor = inCone && !player.hiding ? eye->sawCrateFor + game.timing.deltaTime : 0.0f;
         eye->watchesCrate = inCone && eye->sawCrateFor >= grace;
         watched = watched || eye->watchesCrate;
         if (eye->caughtCrate) {
@@ -149,7 +149,7 @@ void checkEyes() {
 }
 
 void reviewConesBeforeInput() {
-    if (game.cheat || !game.player) {
+    if (game.switches.cheat || !game.player) {
         return;
     }
     Player& player = *game.player;
@@ -166,7 +166,7 @@ void reviewConesBeforeInput() {
 }
 
 bool checkWin() {
-    if (game.coinsCollected < kCoinsNeeded || !game.player || !game.boat) {
+    if (game.round.coinsCollected < kCoinsNeeded || !game.player || !game.boat) {
         return false;
     }
     const glm::vec3 player = game.player->getPosition();
@@ -174,19 +174,15 @@ bool checkWin() {
     if (glm::length(glm::vec2(player.x - boat.x, player.z - boat.z)) >= kBoatReach) {
         return false;
     }
-    game.won = true;
+    game.round.won = true;
     game.player->escaped = true;
     return true;
 }
 
 void resetGame() {
-    game.coinsCollected = 0;
-    game.won = false;
-    game.detected = false;
-    game.endTime = 0.0;
-    game.alarmPlaying = false;
-    game.gameStartTime = -1.0;
-    game.boatArrivalTime = -1.0;
+    // The round starts from its starting values; what outlives a game (the switches, the
+    // settings, the hints done, the buttons held) lies outside it.
+    game.round = GameRound{};
     startHintsOfNewGame();
     for (Eye* eye : game.eyes) {
         eye->sawCrateFor = 0.0f;
@@ -203,9 +199,9 @@ void resetGame() {
 
 void restartGame() {
     // A difficulty chosen in the menu during the game holds from the new one.
-    if (game.difficultyChangePending) {
-        game.difficulty = game.nextDifficulty;
-        game.difficultyChangePending = false;
+    if (game.menu.difficultyChangePending) {
+        game.difficulty = game.menu.nextDifficulty;
+        game.menu.difficultyChangePending = false;
     }
     resetGame();
     createPlayerAndCoins();
@@ -217,7 +213,7 @@ void restartGame() {
 
 EndOfGameMessages updateEndOfGame() {
     EndOfGameMessages messages;
-    if (checkWin() || game.won) {
+    if (checkWin() || game.round.won) {
         markEnd();
         messages.won = true;
         messages.secondsToNewGame = secondsToNewGame();

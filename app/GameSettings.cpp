@@ -16,14 +16,14 @@ SettingsSaver& saver() {
 
 void reportSaveProblem(const std::string& problem) {
     // Said once: a folder that cannot be written will not become writable on the next change.
-    if (!problem.empty() && !game.settingsSaveReported) {
+    if (!problem.empty() && !game.saving.settingsSaveReported) {
         std::cout << "Settings not saved to " << game.settingsPath << ": " << problem << std::endl;
-        game.settingsSaveReported = true;
+        game.saving.settingsSaveReported = true;
     }
 }
 
 void handOver() {
-    game.settingsChangedAt = -1.0;
+    game.saving.settingsChangedAt = -1.0;
     saver().save(game.settingsPath, settingsOfGame(), game.settingsOverridden);
 }
 
@@ -44,7 +44,7 @@ SettingsLoad loadGameSettings() {
     }
     const Settings& s = read.settings;
     game.difficulty = s.difficulty;
-    game.nextDifficulty = s.difficulty;
+    game.menu.nextDifficulty = s.difficulty;
     game.autoQuality = s.autoQuality;
     game.quality = s.quality;
     game.fullscreen = s.fullscreen;
@@ -56,15 +56,15 @@ SettingsLoad loadGameSettings() {
     game.lookSpeed = s.lookSpeed;
     game.invertLook = s.invertLook;
     game.hideToggles = s.hideToggles;
-    game.volumeLevel = s.volume;
-    game.muted = s.muted;
+    game.sound.volumeLevel = s.volume;
+    game.sound.muted = s.muted;
     return load;
 }
 
 Settings settingsOfGame() {
     Settings s;
     s.hintsDone = game.hints.done;
-    s.difficulty = game.difficultyChangePending ? game.nextDifficulty : game.difficulty;
+    s.difficulty = game.menu.difficultyChangePending ? game.menu.nextDifficulty : game.difficulty;
     s.autoQuality = game.autoQuality;
     s.quality = game.quality;
     s.fullscreen = game.fullscreen;
@@ -73,14 +73,14 @@ Settings settingsOfGame() {
     s.lookSpeed = game.lookSpeed;
     s.invertLook = game.invertLook;
     s.hideToggles = game.hideToggles;
-    s.volume = game.volumeLevel;
-    s.muted = game.muted;
+    s.volume = game.sound.volumeLevel;
+    s.muted = game.sound.muted;
     return s;
 }
 
 void settingsChanged() {
     if (!game.settingsPath.empty()) {
-        game.settingsChangedAt = clockNow();
+        game.saving.settingsChangedAt = clockNow();
     }
 }
 
@@ -88,24 +88,25 @@ void saveSettingsWhenSettled() {
     if (game.settingsPath.empty()) {
         return;
     }
-    if (game.settingsChangedAt >= 0.0 && clockNow() - game.settingsChangedAt >= kSettingsSettleSeconds) {
+    if (game.saving.settingsChangedAt >= 0.0 &&
+        clockNow() - game.saving.settingsChangedAt >= kSettingsSettleSeconds) {
         handOver();
     }
     reportSaveProblem(saver().takeProblem());
 }
 
 double secondsUntilSettingsSave() {
-    if (game.settingsPath.empty() || game.settingsChangedAt < 0.0) {
+    if (game.settingsPath.empty() || game.saving.settingsChangedAt < 0.0) {
         return 0.0;
     }
-    return std::max(1e-3, kSettingsSettleSeconds - (clockNow() - game.settingsChangedAt));
+    return std::max(1e-3, kSettingsSettleSeconds - (clockNow() - game.saving.settingsChangedAt));
 }
 
 void saveSettingsNow() {
     if (game.settingsPath.empty()) {
         return;
     }
-    if (game.settingsChangedAt >= 0.0) {
+    if (game.saving.settingsChangedAt >= 0.0) {
         handOver();
     }
     reportSaveProblem(saver().finish());

@@ -46,10 +46,118 @@ struct HeldKey {
     bool pressed = false;     // pressed since the last frame's moves
 };
 
-// The one program-wide record. The pointers own their objects from initialize() until
-// shutdown(); player and coins are replaced at every restart.
+// The frame's timing, written by the frame loop (app/Frame) before anything else in the frame.
+struct FrameTiming {
+    float currentFrame = 0.0f;
+    float lastFrame = 0.0f;
+    double lastFrameClock = 0.0; // lastFrame at the clock's full precision
+    double stepStartClock = 0.0; // where this frame's step began: the frame before's lastFrameClock
+    float deltaTime = 0.0f;
+    float frameTime = 0.0f;
+    // Frames per second over the last second, for F6.
+    FrameRate frameRate;
+};
+
+// The last switch message, written by showStatus (app/Input.hpp).
+struct StatusMessage {
+    std::string statusMessage;
+    float statusTime = 0.0f;
+    float statusDuration = 0.0f;
+};
+
+// One game, from its first frame to its end, written by the game's rules (app/GameFlow). A new
+// game starts from a fresh one: these starting values are the new game's.
+struct GameRound {
+    int coinsCollected = 0;
+    bool won = false;
+    bool detected = false;
+    bool alarmPlaying = false;
+    double endTime = 0.0; // game time the game was won or lost; 0 while it runs
+    // What the screen tells the player, in game time; negative while not shown.
+    double gameStartTime = -1.0;   // the first frame of this game
+    double boatArrivalTime = -1.0; // the tenth coin
+};
+
+// The entities' counters: every entity counts itself while it lives and each draw; the scene
+// passes start the drawn count afresh.
+struct Statistics {
+    int objectsTotal = 0;
+    int objectsDrawn = 0;
+};
+
+// The pause (app/Pause.hpp). The game's time is the clock less the time spent paused.
+struct PauseState {
+    bool paused = false;
+    double pausedAt = 0.0;      // clock time the pause began
+    double pausedSeconds = 0.0; // clock time spent paused, all pauses together
+    bool pausedPictureStale = false;
+    unsigned pausedClicks = 0; // mouse buttons pressed while paused, one bit each
+};
+
+// The help over the paused game, opened and closed with the pause (app/Pause.hpp).
+struct HelpScreen {
+    bool showHelp = false;
+    bool helpInspectionPage = false; // F1 pressed again: the switches and the command line
+    bool helpPausedGame = false;     // the help paused the game: closing it resumes
+};
+
+// Sound level, remembered in the settings file when there is one (app/SoundControls.hpp).
+struct SoundState {
+    int volumeLevel = 10; // steps of a tenth of the mixer's full volume
+    bool muted = false;
+    double volumeShownAt = -1.0; // clock time of the last change
+};
+
+// Switches, changed by the function keys (app/Input.hpp).
+struct Switches {
+    bool frameDependency = false;
+    bool wireframe = false;
+    bool textureLinear = true;
+    int mipmapMode = 0; // 0 linear, 1 nearest, 2 off
+    bool showFps = false;
+    bool showTriangles = false;
+    bool frustumCulling = false;
+    bool transparency = true;
+    bool cheat = false;
+};
+
+// Keyboard and mouse as the callbacks last reported them (app/Input.hpp).
+struct InputState {
+    std::array<bool, 1024> keys{};
+    bool firstMouse = true;
+    float lastX = 400.0f;
+    float lastY = 300.0f;
+    float playerSpeed = 12.0f; // every new player and the cheat switch set it
+    // W, S, A, D and SPACE, in this order.
+    std::array<HeldKey, 5> movementKeys{};
+    // The right mouse button as last reported; hiding and looking around follow it, also for
+    // the crate of a new game.
+    bool hideButtonHeld = false;
+};
+
+// The menu while paused (app/Menu.hpp).
+struct MenuState {
+    MenuPage menuPage = MenuPage::Main;
+    int menuItem = 0;          // the item selected on the page
+    int menuPressedItem = -1;  // the item a mouse button went down on, -1 for none
+    float menuCursorX = -1.0f; // the free cursor in the picture's pixels, from the bottom-left
+    float menuCursorY = -1.0f;
+    // A difficulty chosen in the menu waits for the next game.
+    Difficulty nextDifficulty = Difficulty::Normal;
+    bool difficultyChangePending = false;
+};
+
+// The settings file's saving (app/GameSettings.hpp).
+struct SettingsSaving {
+    bool settingsSaveReported = false;
+    double settingsChangedAt = -1.0; // clock time of the latest change not yet saved; negative: none
+};
+
+// The one program-wide record: the configuration and the owned objects at the top, then one
+// sub-record for each part of the game that writes it. The pointers own their objects from
+// initialize() until shutdown(); player and coins are replaced at every restart.
 struct GameState {
-    // Configuration, from the command line.
+    // Configuration, from the command line, the settings file and the menu.
     int screenWidth = 0;
     int screenHeight = 0;
     int fps = 60;
@@ -59,10 +167,17 @@ struct GameState {
     // The picture's quality level; the game library draws the full picture unless asked.
     QualityLevel quality = QualityLevel::Full;
     // How the player looks and hides, as the menu sets them.
-    float lookSpeed = 1.0f;   // multiplies the mouse's and the right stick's turning
-    bool invertLook = false;  // the vertical look turned upside down
-    bool hideToggles = false; // false: hide while the button is held; true: a press toggles hiding
-    bool autoQuality = false; // the level follows the frame rate
+    float lookSpeed = 1.0f;          // multiplies the mouse's and the right stick's turning
+    bool invertLook = false;         // the vertical look turned upside down
+    bool hideToggles = false;        // false: hide while the button is held; true: a press toggles hiding
+    bool autoQuality = false;        // the level follows the frame rate
+    std::string settingsPath;        // empty: nothing is read or written
+    unsigned settingsOverridden = 0; // settings the command line gives for this run only (GameSettings.hpp)
+    // The window the game was started with, which F11 returns to from full-screen mode.
+    int startWidth = 0;
+    int startHeight = 0;
+    // Work the frame saves without changing the picture: all on, except for measurements.
+    FrameSavings savings;
 
     // Shared objects.
     Window* window = nullptr;
@@ -108,99 +223,27 @@ struct GameState {
     Text2D* text = nullptr;
     Backdrop* backdrop = nullptr; // dark panels behind texts
 
-    // Switches, changed by the function keys.
-    bool showHelp = false;
-    bool helpInspectionPage = false; // F1 pressed again: the switches and the command line
-    bool helpPausedGame = false;     // the help paused the game: closing it resumes
-    bool frameDependency = false;
-    bool wireframe = false;
-    bool textureLinear = true;
-    int mipmapMode = 0; // 0 linear, 1 nearest, 2 off
-    bool showFps = false;
-    bool showTriangles = false;
-    bool frustumCulling = false;
+    // The quality level has been applied to the objects above (render targets, coarse ground).
     bool qualityApplied = false;
-    bool transparency = true;
-    bool cheat = false;
     // The display switches flipped since the drawing last put them into effect (DisplaySwitch
     // bits); the drawing clears them.
     unsigned int displaySwitchesToApply = 0;
 
-    // Work the frame saves without changing the picture: all on, except for measurements.
-    FrameSavings savings;
-
-    // Input state.
-    std::array<bool, 1024> keys{};
-    bool firstMouse = true;
-    float lastX = 400.0f;
-    float lastY = 300.0f;
-    float playerSpeed = 12.0f;
-    // W, S, A, D and SPACE, in this order.
-    std::array<HeldKey, 5> movementKeys{};
-    // The right mouse button as last reported; hiding and looking around follow it, also for
-    // the crate of a new game.
-    bool hideButtonHeld = false;
+    FrameTiming timing;
+    StatusMessage status;
+    GameRound round;
+    Statistics statistics;
+    PauseState pause;
+    HelpScreen help;
+    SoundState sound;
+    Switches switches;
+    InputState input;
     // The gamepads (app/Gamepad.hpp).
     GamepadState gamepad;
-
-    // Timing and messages.
-    float currentFrame = 0.0f;
-    float lastFrame = 0.0f;
-    double lastFrameClock = 0.0; // lastFrame at the clock's full precision
-    double stepStartClock = 0.0; // where this frame's step began: the frame before's lastFrameClock
-    float deltaTime = 0.0f;
-    float frameTime = 0.0f;
-    std::string statusMessage;
-    float statusTime = 0.0f;
-    float statusDuration = 0.0f;
-    double endTime = 0.0;
-
-    // Game progress and statistics.
-    int coinsCollected = 0;
-    bool won = false;
-    bool detected = false;
-    bool alarmPlaying = false;
-    int objectsTotal = 0;
-    int objectsDrawn = 0;
-
-    // The pause. The game's time is the clock less the time spent paused (app/Pause.hpp).
-    bool paused = false;
-    double pausedAt = 0.0;      // clock time the pause began
-    double pausedSeconds = 0.0; // clock time spent paused, all pauses together
-    bool pausedPictureStale = false;
-    unsigned pausedClicks = 0; // mouse buttons pressed while paused, one bit each
-
-    // What the screen tells the player, in game time; negative while not shown.
-    double gameStartTime = -1.0;   // the first frame of this game
-    double boatArrivalTime = -1.0; // the tenth coin
-
+    MenuState menu;
     // The hints (app/Hints.hpp): the one showing, and what the player has done already.
     HintState hints;
-    // Frames per second over the last second, for F6.
-    FrameRate frameRate;
-
-    // Sound level, remembered in the settings file when there is one.
-    int volumeLevel = 10; // steps of a tenth of the mixer's full volume
-    bool muted = false;
-    double volumeShownAt = -1.0; // clock time of the last change
-    std::string settingsPath;    // empty: nothing is read or written
-    bool settingsSaveReported = false;
-    double settingsChangedAt = -1.0; // clock time of the latest change not yet saved; negative: none
-    unsigned settingsOverridden = 0; // settings the command line gives for this run only (GameSettings.hpp)
-
-    // The menu while paused (app/Menu.hpp).
-    MenuPage menuPage = MenuPage::Main;
-    int menuItem = 0;          // the item selected on the page
-    int menuPressedItem = -1;  // the item a mouse button went down on, -1 for none
-    float menuCursorX = -1.0f; // the free cursor in the picture's pixels, from the bottom-left
-    float menuCursorY = -1.0f;
-    // A difficulty chosen in the menu waits for the next game.
-    Difficulty nextDifficulty = Difficulty::Normal;
-    bool difficultyChangePending = false;
-
-    // The window the game was started with, which F11 returns to from full-screen mode.
-    int startWidth = 0;
-    int startHeight = 0;
+    SettingsSaving saving;
 };
 
 extern GameState game;

@@ -301,7 +301,7 @@ void playWithGamepad() {
     }
     // The menu sees every reading, so that a button held when it opens is no press in it.
     game.gamepad.menu.read(state, clockNow());
-    const float seconds = game.deltaTime;
+    const float seconds = game.timing.deltaTime;
     const bool hideDown = hideControlDown(state);
     hideWithPad(hideDown);
     lookWithPad(state, seconds);
@@ -331,10 +331,10 @@ void readGamepadWhilePaused() {
         toggleHelp();
         repaintWhilePaused();
     }
-    for (int i = 0; i < actions.count && game.paused; ++i) {
+    for (int i = 0; i < actions.count && game.pause.paused; ++i) {
         applyMenuAction(actions.list[i]);
     }
-    if (resuming && game.paused) {
+    if (resuming && game.pause.paused) {
         togglePause();
     }
 }

@@ -68,7 +68,7 @@ void addHelpLines(HudLineBuffer& lines, int width, int height) {
         return;
     }
     const std::vector<HelpRow>& rows =
-        shownRows(game.helpInspectionPage ? HelpPage::Inspection : HelpPage::Player, game.hideToggles);
+        shownRows(game.help.helpInspectionPage ? HelpPage::Inspection : HelpPage::Player, game.hideToggles);
     const HelpColumns columns = measureColumns(*game.text, rows);
     const float lowest = kFirstBaselineBelowTop + kLineSpacing * static_cast<float>(rows.size() - 1);
     // Below the last baseline there is room for descenders and the panel's margin.

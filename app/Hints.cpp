@@ -158,7 +158,7 @@ void offerWhilePlaying(const Player& player) {
     if (game.difficulty == Difficulty::Relaxed) {
         if (inAnAmberCone(player)) {
             offer(Hint::Amber, urgency(Hint::Amber));
-        } else if (hints.amberSinceHint && !seenByAnEye() && !game.detected && !player.caught) {
+        } else if (hints.amberSinceHint && !seenByAnEye() && !game.round.detected && !player.caught) {
             markDone(Hint::Amber); // hidden, or out of the cone, in time
             hints.amberSinceHint = false;
         }

@@ -42,27 +42,27 @@ void writeHudLines(unsigned int triangles) {
     const float small = kSmallText * f;
     hud.clear();
     hud.addFormatted(width - 150.0f * u, height - 60.0f * u, kCoinYellow, 1.0f * u, "%d/%d",
-                     game.coinsCollected, kCoinsNeeded);
+                     game.round.coinsCollected, kCoinsNeeded);
     if (game.difficulty == Difficulty::Relaxed) {
         // Which game runs, in a word under the counter; it keeps at least the small texts' size.
         hud.add(width - 150.0f * u, height - 60.0f * u - 26.0f * std::max(u, 0.5f), 0.4f * std::max(u, 0.5f),
                 kCoinYellow)
             .text.assign("relaxed");
     }
-    if (game.showHelp) {
+    if (game.help.showHelp) {
         addHelpLines(hud, game.screenWidth, game.screenHeight);
     }
     const float now = static_cast<float>(gameTime());
     // F1 sets no duration: the message goes at once, also while the help holds the game's time.
-    if (game.statusDuration > 0.0f && game.statusDuration >= now - game.statusTime) {
-        hud.add(10.0f * f, height - 72.0f * f, small, kWhite).text.assign(game.statusMessage);
+    if (game.status.statusDuration > 0.0f && game.status.statusDuration >= now - game.status.statusTime) {
+        hud.add(10.0f * f, height - 72.0f * f, small, kWhite).text.assign(game.status.statusMessage);
     }
-    if (game.showFps) {
+    if (game.switches.showFps) {
         const char* const level = qualityName(game.quality);
         const char* const automatic = game.autoQuality ? " (auto)" : "";
-        if (game.frameRate.known()) {
+        if (game.timing.frameRate.known()) {
             char rate[16];
-            FrameRate::format(game.frameRate.perSecond(), rate, sizeof rate);
+            FrameRate::format(game.timing.frameRate.perSecond(), rate, sizeof rate);
             hud.addFormatted(10.0f * f, height - 20.0f * f, kWhite, small, "fps: %s  quality: %s%s", rate,
                              level, automatic);
         } else {
@@ -70,14 +70,14 @@ void writeHudLines(unsigned int triangles) {
             hud.addFormatted(10.0f * f, height - 20.0f * f, kWhite, small, "quality: %s%s", level, automatic);
         }
     }
-    if (game.showTriangles) {
+    if (game.switches.showTriangles) {
         hud.addFormatted(10.0f * f, height - 33.0f * f, kWhite, small, "triangles: %u", triangles);
     }
-    if (game.frustumCulling) {
+    if (game.switches.frustumCulling) {
         hud.addFormatted(10.0f * f, height - 46.0f * f, kWhite, small, "objects drawn: %d",
-                         game.objectsDrawn);
+                         game.statistics.objectsDrawn);
         hud.addFormatted(10.0f * f, height - 59.0f * f, kWhite, small, "objects total: %d",
-                         game.objectsTotal);
+                         game.statistics.objectsTotal);
     }
 }
 

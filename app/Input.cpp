@@ -21,7 +21,7 @@ namespace {
 
 constexpr float kTwoPi = 6.2831853f;
 
-// In the order of GameState::movementKeys.
+// In the order of InputState::movementKeys.
 constexpr std::pair<int, MoveDirection> kMovementBindings[] = {
     {GLFW_KEY_W, MoveDirection::Forward},  {GLFW_KEY_S, MoveDirection::Backward},
     {GLFW_KEY_A, MoveDirection::Left},     {GLFW_KEY_D, MoveDirection::Right},
@@ -38,13 +38,13 @@ bool pollingFrameEvents = false;
 // through a pause counts from the resume): the driver's events come at the clock it set, the
 // window's waiting events at the start of the frame's step that polls them.
 double eventTime() {
-    return pollingFrameEvents ? game.stepStartClock : gameTime();
+    return pollingFrameEvents ? game.timing.stepStartClock : gameTime();
 }
 
 HeldKey* movementKey(int key) {
-    for (size_t i = 0; i < game.movementKeys.size(); ++i) {
+    for (size_t i = 0; i < game.input.movementKeys.size(); ++i) {
         if (kMovementBindings[i].first == key) {
-            return &game.movementKeys[i];
+            return &game.input.movementKeys[i];
         }
     }
     return nullptr;
@@ -55,7 +55,7 @@ void timeMovementKey(int key, int action) {
     if (!held) {
         return;
     }
-    const bool down = game.keys[key];
+    const bool down = game.input.keys[key];
     if (action == GLFW_PRESS && !down) {
         held->downSince = eventTime();
         held->pressed = true;
@@ -74,50 +74,50 @@ void handleFunctionKey(int key) {
         toggleHelp();
         break;
     case GLFW_KEY_F2:
-        game.frameDependency = !game.frameDependency;
-        showStatus(std::string("Frame Dependency: ") + onOff(game.frameDependency));
+        game.switches.frameDependency = !game.switches.frameDependency;
+        showStatus(std::string("Frame Dependency: ") + onOff(game.switches.frameDependency));
         break;
     case GLFW_KEY_F3:
-        game.wireframe = !game.wireframe;
-        showStatus(std::string("Wireframe: ") + onOff(game.wireframe));
+        game.switches.wireframe = !game.switches.wireframe;
+        showStatus(std::string("Wireframe: ") + onOff(game.switches.wireframe));
         break;
     case GLFW_KEY_F4:
-        game.textureLinear = !game.textureLinear;
-        showStatus(game.textureLinear ? "Texture Sampling: LINEAR" : "Texture Sampling: NEAREST");
+        game.switches.textureLinear = !game.switches.textureLinear;
+        showStatus(game.switches.textureLinear ? "Texture Sampling: LINEAR" : "Texture Sampling: NEAREST");
         markDisplaySwitch(kTextureFilterSwitch);
         break;
     case GLFW_KEY_F5: {
-        game.mipmapMode = (game.mipmapMode + 1) % 3;
+        game.switches.mipmapMode = (game.switches.mipmapMode + 1) % 3;
         static const char* const messages[] = {"MipMap Sampling: LINEAR", "MipMap Sampling: NEAREST",
                                                "MipMap Sampling: OFF"};
-        showStatus(messages[game.mipmapMode]);
+        showStatus(messages[game.switches.mipmapMode]);
         markDisplaySwitch(kMipmapSwitch);
         break;
     }
     case GLFW_KEY_F6:
-        game.showFps = !game.showFps;
-        showStatus(std::string("Fps: ") + onOff(game.showFps));
+        game.switches.showFps = !game.switches.showFps;
+        showStatus(std::string("Fps: ") + onOff(game.switches.showFps));
         break;
     case GLFW_KEY_F7:
-        game.showTriangles = !game.showTriangles;
-        showStatus(std::string("Triangle Count: ") + onOff(game.showTriangles));
+        game.switches.showTriangles = !game.switches.showTriangles;
+        showStatus(std::string("Triangle Count: ") + onOff(game.switches.showTriangles));
         break;
     case GLFW_KEY_F8:
-        game.frustumCulling = !game.frustumCulling;
-        showStatus(std::string("Viewfrustum-Culling: ") + onOff(game.frustumCulling));
+        game.switches.frustumCulling = !game.switches.frustumCulling;
+        showStatus(std::string("Viewfrustum-Culling: ") + onOff(game.switches.frustumCulling));
         break;
     case GLFW_KEY_F9:
-        game.transparency = !game.transparency;
-        showStatus(std::string("Transparency: ") + onOff(game.transparency));
+        game.switches.transparency = !game.switches.transparency;
+        showStatus(std::string("Transparency: ") + onOff(game.switches.transparency));
         markDisplaySwitch(kTransparencySwitch);
         break;
     case GLFW_KEY_F10:
-        game.cheat = !game.cheat;
-        showStatus(std::string("Cheat: ") + onOff(game.cheat));
-        game.playerSpeed = game.cheat ? Player::cheatWalkingSpeed : Player::walkingSpeed;
+        game.switches.cheat = !game.switches.cheat;
+        showStatus(std::string("Cheat: ") + onOff(game.switches.cheat));
+        game.input.playerSpeed = game.switches.cheat ? Player::cheatWalkingSpeed : Player::walkingSpeed;
         // The eyes stop testing now, so a cone the player stood in before must not give it
         // away later.
-        if (game.cheat && game.player) {
+        if (game.switches.cheat && game.player) {
             game.player->inCone = false;
         }
         break;
@@ -130,7 +130,7 @@ void handleFunctionKey(int key) {
 
 // Hiding and looking around follow the right button and the pad's hiding controls.
 void followHidingControls() {
-    const bool hiding = game.hideButtonHeld || game.gamepad.hiding;
+    const bool hiding = game.input.hideButtonHeld || game.gamepad.hiding;
     if (game.camera) {
         game.camera->lookAround = hiding;
     }
@@ -140,16 +140,16 @@ void followHidingControls() {
 }
 
 void showStatus(const std::string& message) {
-    game.statusTime = static_cast<float>(gameTime());
-    game.statusDuration = 2.0f;
+    game.status.statusTime = static_cast<float>(gameTime());
+    game.status.statusDuration = 2.0f;
     closeHelp();
-    game.statusMessage = message;
+    game.status.statusMessage = message;
 }
 
 void toggleHelp() {
     cycleHelp();
-    game.statusTime = static_cast<float>(gameTime());
-    game.statusDuration = 0.0f;
+    game.status.statusTime = static_cast<float>(gameTime());
+    game.status.statusDuration = 0.0f;
 }
 
 void look(float dx, float dy) {
@@ -169,7 +169,7 @@ void keyCallback(GLFWwindow* window, int key, int scancode, int action, int /*mo
     MenuAction menuAction{};
     // While paused the menu takes its keys; a movement key still counts as held, so that one
     // held through the pause walks on from the resume, but its press is the menu's, not a tap.
-    const bool forTheMenu = game.paused && menuActionOfKey(key, menuAction);
+    const bool forTheMenu = game.pause.paused && menuActionOfKey(key, menuAction);
     if (forTheMenu && action != GLFW_RELEASE) {
         // Held arrows repeat through the items, as in any list.
         if (action == GLFW_PRESS || menuAction == MenuAction::Up || menuAction == MenuAction::Down) {
@@ -186,42 +186,42 @@ void keyCallback(GLFWwindow* window, int key, int scancode, int action, int /*mo
         }
         repaintWhilePaused();
     }
-    if (key < 0 || key >= static_cast<int>(game.keys.size())) {
+    if (key < 0 || key >= static_cast<int>(game.input.keys.size())) {
         return;
     }
     if (!forTheMenu) {
         timeMovementKey(key, action);
     } else if (action == GLFW_PRESS) {
         HeldKey* held = movementKey(key);
-        if (held && !game.keys[key]) {
+        if (held && !game.input.keys[key]) {
             held->downSince = eventTime();
         }
     } else if (action == GLFW_RELEASE) {
         timeMovementKey(key, action);
     }
     if (action == GLFW_PRESS) {
-        game.keys[key] = true;
+        game.input.keys[key] = true;
     } else if (action == GLFW_RELEASE) {
-        game.keys[key] = false;
+        game.input.keys[key] = false;
     }
 }
 
 void cursorPosCallback(GLFWwindow* /*window*/, double x, double y) {
-    if (game.paused) {
+    if (game.pause.paused) {
         menuCursorAt(x, y); // the cursor is free while paused, over the menu
         return;
     }
     const float cursorX = static_cast<float>(x);
     const float cursorY = static_cast<float>(y);
-    if (game.firstMouse) {
-        game.lastX = cursorX;
-        game.lastY = cursorY;
-        game.firstMouse = false;
+    if (game.input.firstMouse) {
+        game.input.lastX = cursorX;
+        game.input.lastY = cursorY;
+        game.input.firstMouse = false;
     }
-    const float dx = (cursorX - game.lastX) * game.lookSpeed;
-    const float dy = (game.lastY - cursorY) * game.lookSpeed * (game.invertLook ? -1.0f : 1.0f);
-    game.lastX = cursorX;
-    game.lastY = cursorY;
+    const float dx = (cursorX - game.input.lastX) * game.lookSpeed;
+    const float dy = (game.input.lastY - cursorY) * game.lookSpeed * (game.invertLook ? -1.0f : 1.0f);
+    game.input.lastX = cursorX;
+    game.input.lastY = cursorY;
     look(dx, dy);
 }
 
@@ -235,16 +235,16 @@ void mouseButtonCallback(GLFWwindow* /*window*/, int button, int action, int /*m
     if (game.hideToggles) {
         // For a player who cannot hold a button for minutes: a press hides, the next comes out.
         if (action == GLFW_PRESS) {
-            game.hideButtonHeld = !game.hideButtonHeld;
+            game.input.hideButtonHeld = !game.input.hideButtonHeld;
         }
     } else {
-        game.hideButtonHeld = action == GLFW_PRESS;
+        game.input.hideButtonHeld = action == GLFW_PRESS;
     }
     followHidingControls();
 }
 
 void scrollCallback(GLFWwindow* /*window*/, double /*xOffset*/, double yOffset) {
-    if (!game.camera || game.paused) {
+    if (!game.camera || game.pause.paused) {
         return;
     }
     float distance = game.camera->distance - static_cast<float>(yOffset) * 0.25f;
@@ -265,13 +265,13 @@ void pollInputEvents() {
 void processInput() {
     // The pad first: its stick turns the crate as the cursor's events, already taken, did.
     playWithGamepad();
-    const double from = game.stepStartClock;
-    const double now = game.lastFrameClock;
+    const double from = game.timing.stepStartClock;
+    const double now = game.timing.lastFrameClock;
     const double step = now - from;
-    for (size_t i = 0; i < game.movementKeys.size(); ++i) {
+    for (size_t i = 0; i < game.input.movementKeys.size(); ++i) {
         const auto [key, direction] = kMovementBindings[i];
-        HeldKey& held = game.movementKeys[i];
-        const bool down = game.keys[key];
+        HeldKey& held = game.input.movementKeys[i];
+        const bool down = game.input.keys[key];
         double seconds = held.heldSeconds;
         if (down) {
             seconds += std::max(0.0, now - std::max(held.downSince, from));
@@ -289,11 +289,11 @@ void processInput() {
         if (pressed && seconds <= 0.0) {
             share = kUntimedTapShare;
         }
-        game.player->move(direction, static_cast<float>(share) * game.deltaTime);
+        game.player->move(direction, static_cast<float>(share) * game.timing.deltaTime);
     }
 }
 
 void takeHeldControls() {
     followHidingControls();
-    game.playerSpeed = game.cheat ? Player::cheatWalkingSpeed : Player::walkingSpeed;
+    game.input.playerSpeed = game.switches.cheat ? Player::cheatWalkingSpeed : Player::walkingSpeed;
 }

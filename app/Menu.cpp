@@ -87,14 +87,14 @@ std::string lookSpeedText() {
 }
 
 std::string volumeText() {
-    if (game.muted) {
+    if (game.sound.muted) {
         return "off";
     }
-    return std::to_string(game.volumeLevel * 10) + "%";
+    return std::to_string(game.sound.volumeLevel * 10) + "%";
 }
 
 Difficulty chosenDifficulty() {
-    return game.difficultyChangePending ? game.nextDifficulty : game.difficulty;
+    return game.menu.difficultyChangePending ? game.menu.nextDifficulty : game.difficulty;
 }
 
 std::string mainItemText(int item) {
@@ -128,14 +128,14 @@ std::string mainItemText(int item) {
 
 void pageRows(std::vector<Row>& rows) {
     rows.clear();
-    switch (game.menuPage) {
+    switch (game.menu.menuPage) {
     case MenuPage::Main: {
         rows.push_back({-1, "Paused", kTitleFactor, kWhite});
         for (int item = 0; item < kMainItems; ++item) {
             rows.push_back({item, mainItemText(item), 1.0f, kWhite});
             if (item == DifficultyItem) {
                 std::string note = chosenDifficulty() == Difficulty::Relaxed ? kRelaxedMeans : kNormalMeans;
-                if (game.difficultyChangePending && game.nextDifficulty != game.difficulty) {
+                if (game.menu.difficultyChangePending && game.menu.nextDifficulty != game.difficulty) {
                     note += " (from the next game)";
                 }
                 rows.push_back({-1, note, kNoteFactor, kGrey});
@@ -222,7 +222,7 @@ const Layout& layout(int width, int height) {
     const glm::vec2 extent(widest + 2.0f * kPanelMargin / kRowScale, units * kSpacing);
     scale = fittingFactor(scale, extent, glm::vec2(w - 2.0f * kWindowMargin, h - 2.0f * kWindowMargin));
 
-    const int selected = game.menuItem;
+    const int selected = game.menu.menuItem;
     float baseline = 0.5f * (h + units * kSpacing * scale);
     // Behind everything: the whole picture dimmed, then a panel around the page.
     HudLine& dim = laidOut.lines.add(0.0f, 0.0f, scale, kWhite);
@@ -260,8 +260,8 @@ const Layout& layout(int width, int height) {
 }
 
 void changeDifficulty(Difficulty chosen) {
-    game.nextDifficulty = chosen;
-    game.difficultyChangePending = chosen != game.difficulty;
+    game.menu.nextDifficulty = chosen;
+    game.menu.difficultyChangePending = chosen != game.difficulty;
     game.settingsOverridden &= ~1u; // the player's choice is kept, whatever the command line said
     settingsChanged();
 }
@@ -300,7 +300,7 @@ void changeValue(int item, int direction) {
     case Hiding:
         game.hideToggles = !game.hideToggles;
         // Whichever way, the crate comes out of hiding: the button may not be down now.
-        game.hideButtonHeld = false;
+        game.input.hideButtonHeld = false;
         break;
     case Display:
         toggleFullScreen();
@@ -325,8 +325,8 @@ void chooseOnMain(int item) {
         resumeGame();
         break;
     case Controls:
-        game.menuPage = MenuPage::Controls;
-        game.menuItem = 0;
+        game.menu.menuPage = MenuPage::Controls;
+        game.menu.menuItem = 0;
         break;
     case Quit:
         if (game.window) {
@@ -342,10 +342,10 @@ void chooseOnMain(int item) {
 void chooseFirstRun(int item) {
     const Difficulty chosen = item == 1 ? Difficulty::Relaxed : Difficulty::Normal;
     game.difficulty = chosen;
-    game.nextDifficulty = chosen;
-    game.difficultyChangePending = false;
+    game.menu.nextDifficulty = chosen;
+    game.menu.difficultyChangePending = false;
     game.settingsOverridden &= ~1u;
-    game.menuPage = MenuPage::Main;
+    game.menu.menuPage = MenuPage::Main;
     // The choice is the settings file's first content: the next run starts playing.
     settingsChanged();
     resumeGame();
@@ -354,40 +354,40 @@ void chooseFirstRun(int item) {
 } // namespace
 
 void applyMenuAction(MenuAction action) {
-    if (!game.paused) {
+    if (!game.pause.paused) {
         return;
     }
-    const int count = itemsOn(game.menuPage);
+    const int count = itemsOn(game.menu.menuPage);
     switch (action) {
     case MenuAction::Up:
-        game.menuItem = (game.menuItem + count - 1) % count;
+        game.menu.menuItem = (game.menu.menuItem + count - 1) % count;
         break;
     case MenuAction::Down:
-        game.menuItem = (game.menuItem + 1) % count;
+        game.menu.menuItem = (game.menu.menuItem + 1) % count;
         break;
     case MenuAction::Left:
     case MenuAction::Right:
-        if (game.menuPage == MenuPage::Main) {
-            changeValue(game.menuItem, action == MenuAction::Left ? -1 : 1);
-        } else if (game.menuPage == MenuPage::FirstRun) {
-            game.menuItem = action == MenuAction::Left ? 0 : 1;
+        if (game.menu.menuPage == MenuPage::Main) {
+            changeValue(game.menu.menuItem, action == MenuAction::Left ? -1 : 1);
+        } else if (game.menu.menuPage == MenuPage::FirstRun) {
+            game.menu.menuItem = action == MenuAction::Left ? 0 : 1;
         }
         break;
     case MenuAction::Choose:
-        if (game.menuPage == MenuPage::Main) {
-            chooseOnMain(game.menuItem);
-        } else if (game.menuPage == MenuPage::FirstRun) {
-            chooseFirstRun(game.menuItem);
+        if (game.menu.menuPage == MenuPage::Main) {
+            chooseOnMain(game.menu.menuItem);
+        } else if (game.menu.menuPage == MenuPage::FirstRun) {
+            chooseFirstRun(game.menu.menuItem);
         } else {
             openMenu();
-            game.menuItem = Controls;
+            game.menu.menuItem = Controls;
         }
         break;
     case MenuAction::Back:
-        if (game.menuPage == MenuPage::Controls) {
+        if (game.menu.menuPage == MenuPage::Controls) {
             openMenu();
-            game.menuItem = Controls;
-        } else if (game.menuPage == MenuPage::Main) {
+            game.menu.menuItem = Controls;
+        } else if (game.menu.menuPage == MenuPage::Main) {
             resumeGame();
         }
         break;
@@ -427,49 +427,50 @@ bool menuActionOfKey(int key, MenuAction& action) {
 }
 
 void openMenu() {
-    if (game.menuPage != MenuPage::FirstRun) {
-        game.menuPage = MenuPage::Main;
-        game.menuItem = Resume;
+    if (game.menu.menuPage != MenuPage::FirstRun) {
+        game.menu.menuPage = MenuPage::Main;
+        game.menu.menuItem = Resume;
     }
-    game.menuPressedItem = -1;
+    game.menu.menuPressedItem = -1;
 }
 
 void openFirstRunChoice() {
-    game.menuPage = MenuPage::FirstRun;
-    game.menuItem = 0;
+    game.menu.menuPage = MenuPage::FirstRun;
+    game.menu.menuItem = 0;
     pauseGame();
 }
 
 void menuCursorMoved(float x, float y) {
-    game.menuCursorX = x;
-    game.menuCursorY = y;
+    game.menu.menuCursorX = x;
+    game.menu.menuCursorY = y;
     const int item = menuItemAt(x, y, game.screenWidth, game.screenHeight);
-    if (item >= 0 && item != game.menuItem) {
-        game.menuItem = item;
+    if (item >= 0 && item != game.menu.menuItem) {
+        game.menu.menuItem = item;
         repaintWhilePaused();
     }
 }
 
 bool menuButton(bool pressed) {
-    const int item = menuItemAt(game.menuCursorX, game.menuCursorY, game.screenWidth, game.screenHeight);
+    const int item =
+        menuItemAt(game.menu.menuCursorX, game.menu.menuCursorY, game.screenWidth, game.screenHeight);
     if (pressed) {
-        game.menuPressedItem = item;
-        return item >= 0 || game.menuPage == MenuPage::FirstRun;
+        game.menu.menuPressedItem = item;
+        return item >= 0 || game.menu.menuPage == MenuPage::FirstRun;
     }
-    const int pressedOn = game.menuPressedItem;
-    game.menuPressedItem = -1;
+    const int pressedOn = game.menu.menuPressedItem;
+    game.menu.menuPressedItem = -1;
     if (pressedOn < 0) {
         // Outside every item: the pause plays on, except where a choice is wanted first.
-        return item >= 0 || game.menuPage == MenuPage::FirstRun;
+        return item >= 0 || game.menu.menuPage == MenuPage::FirstRun;
     }
     if (item != pressedOn) {
         return true; // pressed on one item, let go elsewhere: nothing
     }
-    game.menuItem = item;
-    const bool valueItem = game.menuPage == MenuPage::Main && item >= DifficultyItem && item <= Volume;
+    game.menu.menuItem = item;
+    const bool valueItem = game.menu.menuPage == MenuPage::Main && item >= DifficultyItem && item <= Volume;
     if (valueItem) {
         // The left half of the row steps down, the right half up.
-        changeValue(item, game.menuCursorX < 0.5f * static_cast<float>(game.screenWidth) ? -1 : 1);
+        changeValue(item, game.menu.menuCursorX < 0.5f * static_cast<float>(game.screenWidth) ? -1 : 1);
     } else {
         applyMenuAction(MenuAction::Choose);
     }

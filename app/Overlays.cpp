@@ -50,7 +50,7 @@ float fadingOpacity(double shownSince, double seconds) {
 }
 
 bool volumeShown() {
-    return game.volumeShownAt >= 0.0 && clockNow() - game.volumeShownAt < kVolumeSeconds;
+    return game.sound.volumeShownAt >= 0.0 && clockNow() - game.sound.volumeShownAt < kVolumeSeconds;
 }
 
 // A line centred across the window at the given baseline, at the scale wanted unless the
@@ -73,11 +73,11 @@ HudLine& addCentred(std::string_view text, float baseline, float scale, glm::vec
 
 void writeVolume(int width, float baseline, float scale) {
     char text[32];
-    if (game.muted) {
+    if (game.sound.muted) {
         addCentred(kMuted, baseline, scale, kWhite, 1.0f, kPanelOpacity, width);
         return;
     }
-    std::snprintf(text, sizeof text, "Volume: %d%%", game.volumeLevel * 10);
+    std::snprintf(text, sizeof text, "Volume: %d%%", game.sound.volumeLevel * 10);
     addCentred(text, baseline, scale, kWhite, 1.0f, kPanelOpacity, width);
 }
 
@@ -123,24 +123,24 @@ const HudLineBuffer& overlayLines(int width, int height) {
     // The help says all the opening line does, and more; the menu covers it; a hint takes the
     // line's place.
     const ShownHint hint = shownHint();
-    const float start = game.showHelp || game.paused || !hint.text.empty()
+    const float start = game.help.showHelp || game.pause.paused || !hint.text.empty()
                             ? 0.0f
-                            : fadingOpacity(game.gameStartTime, kStartLineSeconds);
+                            : fadingOpacity(game.round.gameStartTime, kStartLineSeconds);
     if (start > 0.0f) {
         addCentred(kStartLine, 80.0f * u, messageScale, kWhite, start, kPanelOpacity * start, width);
     }
-    if (!game.showHelp && !game.paused && hint.opacity > 0.0f) {
+    if (!game.help.showHelp && !game.pause.paused && hint.opacity > 0.0f) {
         addCentred(hint.text, 80.0f * u, messageScale * 1.25f, kHintColour, hint.opacity,
                    kPanelOpacity * hint.opacity, width);
     }
-    const float boat = fadingOpacity(game.boatArrivalTime, kBoatMessageSeconds);
+    const float boat = fadingOpacity(game.round.boatArrivalTime, kBoatMessageSeconds);
     if (boat > 0.0f) {
         addCentred(kBoatMessage, h - 160.0f * u, messageScale * 1.5f, kCoinYellow, boat, kPanelOpacity * boat,
                    width);
     }
     writeWaits(width, 140.0f * u, messageScale);
     // The help pauses the game and stands in the menu's place.
-    if (game.paused && !game.showHelp) {
+    if (game.pause.paused && !game.help.showHelp) {
         addMenuLines(overlays, width, height);
     }
     if (volumeShown()) {
@@ -156,5 +156,5 @@ void drawOverlays() {
 }
 
 double secondsUntilTimedTextGoes() {
-    return volumeShown() ? kVolumeSeconds - (clockNow() - game.volumeShownAt) : 0.0;
+    return volumeShown() ? kVolumeSeconds - (clockNow() - game.sound.volumeShownAt) : 0.0;
 }

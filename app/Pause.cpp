@@ -31,18 +31,18 @@ unsigned buttonBit(int button) {
 } // namespace
 
 void pauseGame() {
-    if (game.paused) {
+    if (game.pause.paused) {
         return;
     }
-    game.paused = true;
-    game.pausedAt = clockNow();
-    game.pausedClicks = 0;
-    game.pausedPictureStale = true;
+    game.pause.paused = true;
+    game.pause.pausedAt = clockNow();
+    game.pause.pausedClicks = 0;
+    game.pause.pausedPictureStale = true;
     setCursorCaptured(false);
     openMenu();
     // Where the cursor stands selects nothing until it moves.
-    game.menuCursorX = -1.0f;
-    game.menuCursorY = -1.0f;
+    game.menu.menuCursorX = -1.0f;
+    game.menu.menuCursorY = -1.0f;
     if (game.soundSystem) {
         game.soundSystem->pauseAll();
     }
@@ -50,32 +50,32 @@ void pauseGame() {
 
 void resumeGame() {
     // The first run's choice is made before the game begins.
-    if (!game.paused || game.menuPage == MenuPage::FirstRun) {
+    if (!game.pause.paused || game.menu.menuPage == MenuPage::FirstRun) {
         return;
     }
-    game.showHelp = false;
-    game.helpInspectionPage = false;
-    game.helpPausedGame = false;
-    game.pausedSeconds += clockNow() - game.pausedAt;
-    game.paused = false;
+    game.help.showHelp = false;
+    game.help.helpInspectionPage = false;
+    game.help.helpPausedGame = false;
+    game.pause.pausedSeconds += clockNow() - game.pause.pausedAt;
+    game.pause.paused = false;
     setCursorCaptured(true);
     // Captured again, the cursor starts from wherever it was left: that jump turns nothing.
-    game.firstMouse = true;
+    game.input.firstMouse = true;
     if (game.soundSystem) {
         game.soundSystem->resumeAll();
     }
 }
 
 void togglePause() {
-    if (game.showHelp) {
-        game.showHelp = false;
-        game.helpInspectionPage = false;
-        game.helpPausedGame = false;
+    if (game.help.showHelp) {
+        game.help.showHelp = false;
+        game.help.helpInspectionPage = false;
+        game.help.helpPausedGame = false;
         pauseGame(); // the pause screen in the help's place
         repaintWhilePaused();
         return;
     }
-    if (game.paused) {
+    if (game.pause.paused) {
         resumeGame();
     } else {
         pauseGame();
@@ -83,13 +83,13 @@ void togglePause() {
 }
 
 void cycleHelp() {
-    if (!game.showHelp) {
-        game.showHelp = true;
-        game.helpInspectionPage = false;
-        game.helpPausedGame = !game.paused;
+    if (!game.help.showHelp) {
+        game.help.showHelp = true;
+        game.help.helpInspectionPage = false;
+        game.help.helpPausedGame = !game.pause.paused;
         pauseGame();
-    } else if (!game.helpInspectionPage) {
-        game.helpInspectionPage = true;
+    } else if (!game.help.helpInspectionPage) {
+        game.help.helpInspectionPage = true;
     } else {
         closeHelp();
     }
@@ -97,13 +97,13 @@ void cycleHelp() {
 }
 
 void closeHelp() {
-    if (!game.showHelp) {
+    if (!game.help.showHelp) {
         return;
     }
-    const bool resume = game.helpPausedGame;
-    game.showHelp = false;
-    game.helpInspectionPage = false;
-    game.helpPausedGame = false;
+    const bool resume = game.help.helpPausedGame;
+    game.help.showHelp = false;
+    game.help.helpInspectionPage = false;
+    game.help.helpPausedGame = false;
     if (resume) {
         resumeGame();
     }
@@ -111,11 +111,11 @@ void closeHelp() {
 }
 
 bool takeClickWhilePaused(int button, int action) {
-    if (!game.paused) {
+    if (!game.pause.paused) {
         return false;
     }
     const unsigned bit = buttonBit(button);
-    if (game.menuCursorX < 0.0f && game.window) {
+    if (game.menu.menuCursorX < 0.0f && game.window) {
         // A click before the cursor has moved since the pause: where it stands.
         double x = 0.0;
         double y = 0.0;
@@ -123,12 +123,12 @@ bool takeClickWhilePaused(int button, int action) {
         menuCursorAt(x, y);
     }
     if (action == GLFW_PRESS) {
-        game.pausedClicks |= bit;
+        game.pause.pausedClicks |= bit;
         menuButton(true);
         return true;
     }
-    if (action == GLFW_RELEASE && (game.pausedClicks & bit) != 0) {
-        game.pausedClicks &= ~bit;
+    if (action == GLFW_RELEASE && (game.pause.pausedClicks & bit) != 0) {
+        game.pause.pausedClicks &= ~bit;
         if (!menuButton(false)) {
             resumeGame();
         }
@@ -151,16 +151,16 @@ void menuCursorAt(double x, double y) {
 }
 
 void repaintWhilePaused() {
-    if (game.paused) {
-        game.pausedPictureStale = true;
+    if (game.pause.paused) {
+        game.pause.pausedPictureStale = true;
     }
 }
 
 bool takeStalePausedPicture() {
-    if (!game.paused || !game.pausedPictureStale || !game.window) {
+    if (!game.pause.paused || !game.pause.pausedPictureStale || !game.window) {
         return false;
     }
-    game.pausedPictureStale = false;
+    game.pause.pausedPictureStale = false;
     return !glfwGetWindowAttrib(game.window->handle, GLFW_ICONIFIED);
 }
 

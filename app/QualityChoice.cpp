@@ -138,5 +138,5 @@ void chooseQualityForFrame() {
         return;
     }
     // The drawing puts the level into effect (applyChosenQuality) before the frame's picture.
-    game.quality = gameChooser.frameBegan(game.lastFrameClock, processCpuSeconds(), game.quality);
+    game.quality = gameChooser.frameBegan(game.timing.lastFrameClock, processCpuSeconds(), game.quality);
 }

@@ -10,7 +10,7 @@
 namespace {
 
 void levelChanged() {
-    game.volumeShownAt = clockNow();
+    game.sound.volumeShownAt = clockNow();
     applySoundLevel();
     settingsChanged();
 }
@@ -28,17 +28,17 @@ int mixerVolume(int level, bool muted) {
 
 void applySoundLevel() {
     if (game.soundSystem) {
-        game.soundSystem->setVolume(mixerVolume(game.volumeLevel, game.muted));
+        game.soundSystem->setVolume(mixerVolume(game.sound.volumeLevel, game.sound.muted));
     }
 }
 
 void toggleMute() {
-    game.muted = !game.muted;
+    game.sound.muted = !game.sound.muted;
     levelChanged();
 }
 
 void changeVolume(int steps) {
-    game.volumeLevel = std::clamp(game.volumeLevel + steps, 0, Settings::loudest);
-    game.muted = false;
+    game.sound.volumeLevel = std::clamp(game.sound.volumeLevel + steps, 0, Settings::loudest);
+    game.sound.muted = false;
     levelChanged();
 }

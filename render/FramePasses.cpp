@@ -236,7 +236,7 @@ unsigned int drawScreenPass() {
     unsigned int triangles =
         drawScene(cameraVolume(*game.camera, quality.deepGroundOffScreen ? aboveTheDeep : kOpenClipPlane));
     useCoarseGround(false);
-    triangles += game.wireframe ? game.water->drawLines() : game.water->draw();
+    triangles += game.switches.wireframe ? game.water->drawLines() : game.water->draw();
     if (target) {
         target->present();
     }

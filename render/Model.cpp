@@ -215,12 +215,12 @@ unsigned int Model::triangleCount() const {
 
 void Model::applyTextureFilter() {
     for (const Mesh& mesh : meshes) {
-        mesh.applyTextureFilter(game.textureLinear);
+        mesh.applyTextureFilter(game.switches.textureLinear);
     }
 }
 
 void Model::applyMipmapFilter() {
     for (const Mesh& mesh : meshes) {
-        mesh.applyMipmapFilter(game.mipmapMode);
+        mesh.applyMipmapFilter(game.switches.mipmapMode);
     }
 }

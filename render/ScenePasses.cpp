@@ -27,7 +27,7 @@ constexpr int kCoinGoal = 10;
 
 // The player's F8 switch, and every quality level below full.
 bool cullingOn() {
-    return game.frustumCulling || game.quality != QualityLevel::Full;
+    return game.switches.frustumCulling || game.quality != QualityLevel::Full;
 }
 
 // Along the ground from the camera; a reach of 0 reaches everything.
@@ -126,7 +126,7 @@ void tellReach(const Shader& shader, PassLights& lights, const Box& box) {
 }
 
 unsigned int drawEntity(Entity& entity, const Shader& shader) {
-    return game.wireframe ? entity.drawLines(shader) : entity.draw(shader);
+    return game.switches.wireframe ? entity.drawLines(shader) : entity.draw(shader);
 }
 
 unsigned int drawVisible(Entity& entity, const Shader& shader, PassLights& lights, const Box& box) {
@@ -162,7 +162,7 @@ unsigned int drawVisibleSimpler(Entity& entity, const Shader& shader, PassLights
         return 0;
     }
     tellReach(shader, lights, entityBox(entity));
-    return entity.drawAs(simpler, shader, game.wireframe);
+    return entity.drawAs(simpler, shader, game.switches.wireframe);
 }
 
 std::array<MovingPlatform*, 3> platforms() {
@@ -216,7 +216,7 @@ template <typename T> void appendBytes(std::vector<unsigned char>& bytes, const 
 } // namespace
 
 unsigned int drawScene(const ViewVolume& volume, SceneDetail detail) {
-    game.objectsDrawn = 0;
+    game.statistics.objectsDrawn = 0;
     unsigned int triangles = 0;
     const Shader& model = *game.shaderModel;
     PassLights lights{passReach(), {}, {}};
@@ -228,27 +228,27 @@ unsigned int drawScene(const ViewVolume& volume, SceneDetail detail) {
         triangles += drawVisible(*game.player, model, lights, playerBox(*game.player));
     }
     if (game.terrain) {
-        const unsigned int submitted = game.wireframe ? game.terrain->drawLines(volume, lights.reach)
-                                                      : game.terrain->draw(volume, lights.reach);
+        const unsigned int submitted = game.switches.wireframe ? game.terrain->drawLines(volume, lights.reach)
+                                                               : game.terrain->draw(volume, lights.reach);
         // The chunks a pass cannot see change nothing on the screen: only with culling on does
         // the counter show that they were left out.
         triangles += cullingOn() ? submitted : game.terrain->triangleCount();
         restoreModelShadowMap();
     }
     if (game.skybox) {
-        triangles += game.wireframe ? game.skybox->drawLines() : game.skybox->draw();
+        triangles += game.switches.wireframe ? game.skybox->drawLines() : game.skybox->draw();
     }
-    if (game.boat && game.coinsCollected == kCoinGoal) {
+    if (game.boat && game.round.coinsCollected == kCoinGoal) {
         triangles += drawVisible(*game.boat, model, lights);
     }
     for (MovingPlatform* platform : platforms()) {
         if (platform && !culled(platform->getPosition())) {
             tellReach(model, lights, platformBox(*platform));
-            triangles += game.wireframe ? platform->drawLines(model) : platform->draw(model);
+            triangles += game.switches.wireframe ? platform->drawLines(model) : platform->draw(model);
         }
         if (platform) {
-            triangles +=
-                game.wireframe ? platform->drawWaitingPlaceLines(model) : platform->drawWaitingPlaces(model);
+            triangles += game.switches.wireframe ? platform->drawWaitingPlaceLines(model)
+                                                 : platform->drawWaitingPlaces(model);
         }
     }
     if (detail == SceneDetail::WithoutSmallModels) {
@@ -306,7 +306,7 @@ void drawMovingShadowCasters(const ViewVolume&) {
         game.player->draw(depth);
         coverMoving(playerBox(*game.player));
     }
-    if (game.boat && game.coinsCollected == kCoinGoal) {
+    if (game.boat && game.round.coinsCollected == kCoinGoal) {
         drawMovingEntity(*game.boat, depth);
     }
     for (MovingPlatform* platform : platforms()) {
@@ -327,8 +327,8 @@ void describeStillShadowCasters(std::vector<unsigned char>& description) {
     description.clear();
     appendBytes(description, game.terrain);
     // The leaves' cut-out shapes follow the texture filters.
-    appendBytes(description, game.textureLinear);
-    appendBytes(description, game.mipmapMode);
+    appendBytes(description, game.switches.textureLinear);
+    appendBytes(description, game.switches.mipmapMode);
     for (const Entity* tree : game.trees) {
         appendBytes(description, tree->getModel());
         appendBytes(description, tree->getPosition());

@@ -528,7 +528,8 @@ unsigned int Terrain::drawWith(const Shader& shader, GLenum primitive, const Vie
 void Terrain::applyTextureFilter() {
     for (size_t i = 0; i < 4; ++i) {
         glBindTexture(GL_TEXTURE_2D, textures[i]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnificationFilter(game.textureLinear));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                        magnificationFilter(game.switches.textureLinear));
     }
     glBindTexture(GL_TEXTURE_2D, 0);
 }
@@ -536,7 +537,7 @@ void Terrain::applyTextureFilter() {
 void Terrain::applyMipmapFilter() {
     for (size_t i = 0; i < 4; ++i) {
         glBindTexture(GL_TEXTURE_2D, textures[i]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minificationFilter(game.mipmapMode));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minificationFilter(game.switches.mipmapMode));
     }
     glBindTexture(GL_TEXTURE_2D, 0);
 }

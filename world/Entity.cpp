@@ -33,35 +33,35 @@ Entity::Entity(Model* model, glm::vec3 rotationDegrees, glm::vec3 scale, float x
     : model(model), position(x, Terrain::getInstance()->heightAt(x, z), z),
       rotation(rotationDegrees * kDegreesToRadians), scale(scale) {
     updateModelMatrix();
-    ++game.objectsTotal;
+    ++game.statistics.objectsTotal;
 }
 
 Entity::Entity(Model* model, glm::vec3 position, glm::vec3 rotationDegrees, glm::vec3 scale)
     : model(model), position(position), rotation(rotationDegrees * kDegreesToRadians), scale(scale) {
     updateModelMatrix();
-    ++game.objectsTotal;
+    ++game.statistics.objectsTotal;
 }
 
 Entity::~Entity() {
-    --game.objectsTotal;
+    --game.statistics.objectsTotal;
 }
 
 unsigned int Entity::draw(const Shader& shader) {
-    ++game.objectsDrawn;
+    ++game.statistics.objectsDrawn;
     glUseProgram(shader.program);
     updateModelMatrix();
     return drawPlaced(model, modelMatrix, shader, false);
 }
 
 unsigned int Entity::drawLines(const Shader& shader) {
-    ++game.objectsDrawn;
+    ++game.statistics.objectsDrawn;
     glUseProgram(shader.program);
     updateModelMatrix();
     return drawPlaced(model, modelMatrix, shader, true);
 }
 
 unsigned int Entity::drawAs(Model* shown, const Shader& shader, bool lines) {
-    ++game.objectsDrawn;
+    ++game.statistics.objectsDrawn;
     glUseProgram(shader.program);
     updateModelMatrix();
     return drawPlaced(shown, modelMatrix, shader, lines);

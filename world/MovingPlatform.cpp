@@ -354,8 +354,8 @@ void MovingPlatform::update() {
     const glm::vec3 centreBefore = position;
     const glm::vec3 playerBefore = player ? player->getPosition() : glm::vec3(0.0f);
 
-    travel(game.deltaTime);
-    const float turn = spinSpeed * game.deltaTime * kDegreesToRadians;
+    travel(game.timing.deltaTime);
+    const float turn = spinSpeed * game.timing.deltaTime * kDegreesToRadians;
     angle += turn;
     fillRings();
 
@@ -375,7 +375,7 @@ void MovingPlatform::update() {
         takeAboardFromWaitingPlace(
             *player, sameCrate && horizontalDistance(playerBefore, crateAfterLastUpdate) < 1e-4f);
         if (boarding) {
-            ledOverTheGround = walkOverTheGround(*player, game.deltaTime);
+            ledOverTheGround = walkOverTheGround(*player, game.timing.deltaTime);
         }
     }
     const bool carried = player && carries(*player, wayFrom);
@@ -403,13 +403,15 @@ void MovingPlatform::update() {
     const glm::vec3 turned = glm::vec3(glm::rotate(glm::mat4(1.0f), turn, kUp) * glm::vec4(fromCentre, 0.0f));
     player->rotate(glm::vec3(0.0f, turn * kRadiansToDegrees, 0.0f), 1.0f);
     const glm::vec3 carriedTo = position + turned;
-    player->setPosition(boarding && !ledOverTheGround ? walkAboard(carriedTo, game.deltaTime) : carriedTo);
+    player->setPosition(boarding && !ledOverTheGround ? walkAboard(carriedTo, game.timing.deltaTime)
+                                                      : carriedTo);
     crateAfterLastUpdate = player->getPosition();
     // The disc's own way; a jump keeps it in the air, and the spin turns the crate as long as it
     // is over the disc, so that a jump in place lands where it took off.
     const glm::vec3 moved = position - centreBefore;
-    player->carriedVelocity =
-        game.deltaTime > 0.0f ? glm::vec3(moved.x, 0.0f, moved.z) / game.deltaTime : glm::vec3(0.0f);
+    player->carriedVelocity = game.timing.deltaTime > 0.0f
+                                  ? glm::vec3(moved.x, 0.0f, moved.z) / game.timing.deltaTime
+                                  : glm::vec3(0.0f);
     player->airVelocity = glm::vec3(0.0f);
 }
 

@@ -40,7 +40,7 @@ Player::Player(const glm::vec3& rotationDegrees, const glm::vec3& scale, float x
     rightHand = new Entity(handModel, glm::vec3(1.0f, 3.0f, 0.0f), glm::vec3(180.0f, 0.0f, 0.0f),
                            glm::vec3(-handScale));
     placeHands();
-    game.playerSpeed = walkingSpeed;
+    game.input.playerSpeed = walkingSpeed;
 }
 
 Player::~Player() {
@@ -106,7 +106,7 @@ void Player::placeHands() {
 }
 
 void Player::move(MoveDirection direction) {
-    move(direction, game.deltaTime);
+    move(direction, game.timing.deltaTime);
 }
 
 void Player::move(MoveDirection direction, float seconds) {
@@ -118,7 +118,7 @@ void Player::move(MoveDirection direction, float seconds) {
         return;
     }
     const float yaw = getRotation().y * kDegreesToRadians;
-    const float step = game.playerSpeed * seconds;
+    const float step = game.input.playerSpeed * seconds;
     const float side = yaw + quarterTurn;
     switch (direction) {
     case MoveDirection::Forward:
@@ -155,7 +155,7 @@ void Player::turn(float dx) {
 }
 
 void Player::applyGravity() {
-    const float t = game.deltaTime;
+    const float t = game.timing.deltaTime;
     const float speedBefore = verticalSpeed;
     float rise = speedBefore * t - 0.5f * gravity * t * t;
     verticalSpeed -= gravity * t;
@@ -195,14 +195,14 @@ void Player::update() {
         drowned = true;
     }
     const float yaw = getRotation().y * kDegreesToRadians;
-    const float slide = std::min(game.deltaTime, 3.0f);
+    const float slide = std::min(game.timing.deltaTime, 3.0f);
     const float handSize = leftHand->getScale().x;
     if (!hiding && handSize < handScale) {
-        const float grown = std::min(handSize + handShrinkRate * game.deltaTime, handScale);
+        const float grown = std::min(handSize + handShrinkRate * game.timing.deltaTime, handScale);
         leftHand->setScale(glm::vec3(grown));
         rightHand->setScale(glm::vec3(-grown));
     } else if (hiding && handSize > 0.0f) {
-        const float shrunk = std::max(handSize - handShrinkRate * game.deltaTime, 0.0f);
+        const float shrunk = std::max(handSize - handShrinkRate * game.timing.deltaTime, 0.0f);
         const glm::vec3 towardsBody(-std::cos(yaw) * slide, 0.0f, std::sin(yaw) * slide);
         leftHand->setScale(glm::vec3(shrunk));
         leftHand->translate(towardsBody, 1.0f);

@@ -33,7 +33,7 @@ constexpr int height = 240;
 
 // The frame's length; set directly, since GLFW's clock runs on after glfwSetTime.
 void setFrameLength(float seconds) {
-    game.deltaTime = seconds;
+    game.timing.deltaTime = seconds;
 }
 
 // The game started up to its camera, with the player at the start.
@@ -165,9 +165,9 @@ TEST_F(CameraTest, LongFramesLandBehindThePlayerWithoutSwingingPast) {
         EXPECT_NEAR(camera->orbitAngle, pi + std::max(0.0f, 1.0f - 3.0f * frame), 1e-5f) << frame;
     }
     camera->orbitAngle = pi + 1.0f;
-    game.frameDependency = true;
+    game.switches.frameDependency = true;
     updateFrameTiming();
-    ASSERT_EQ(game.deltaTime, 1.0f);
+    ASSERT_EQ(game.timing.deltaTime, 1.0f);
     camera->update();
     EXPECT_FLOAT_EQ(camera->orbitAngle, pi);
     camera->update();

@@ -70,7 +70,7 @@ protected:
             before.push_back(eye->getRotation().y);
         }
         glfwSetTime(seconds);
-        game.deltaTime = deltaTime;
+        game.timing.deltaTime = deltaTime;
         sweepEyes();
         std::vector<float> turned;
         for (size_t i = 0; i < game.eyes.size(); ++i) {

@@ -71,11 +71,11 @@ TEST_F(FrameSavingsTest, EverySavingLeavesThePictureAsItWas) {
          [] {
              game.player->setPosition(glm::vec3(-50.0f, game.terrain->heightAt(-50.0f, -90.0f), -90.0f));
              game.player->setRotation(glm::vec3(0.0f, 180.0f, 0.0f));
-             game.coinsCollected = 10;
+             game.round.coinsCollected = 10;
          },
          settings.size()},
         // The same index lists drawn as lines: all off against all on is enough.
-        {"wire-frame", [] { game.wireframe = true; }, 1},
+        {"wire-frame", [] { game.switches.wireframe = true; }, 1},
     };
     stepFrame();
     for (const auto& scene : scenes) {

@@ -34,60 +34,60 @@ TEST_F(FrameTest, DeltaTimeComesFromTheClock) {
     glfwSetTime(0.75);
     updateFrameTiming();
     const double firstRead = glfwGetTime();
-    EXPECT_GE(game.deltaTime, 0.75f - rounding) << "the first step counts from GLFW's start";
-    EXPECT_LE(game.deltaTime, firstRead + rounding);
-    const float first = game.currentFrame;
+    EXPECT_GE(game.timing.deltaTime, 0.75f - rounding) << "the first step counts from GLFW's start";
+    EXPECT_LE(game.timing.deltaTime, firstRead + rounding);
+    const float first = game.timing.currentFrame;
 
     glfwSetTime(1.0);
     updateFrameTiming();
     const double secondRead = glfwGetTime();
-    EXPECT_GE(game.currentFrame, 1.0f - rounding);
-    EXPECT_LE(game.currentFrame, secondRead + rounding);
-    EXPECT_EQ(game.lastFrame, game.currentFrame);
-    EXPECT_NEAR(game.deltaTime, game.currentFrame - first, rounding);
-    EXPECT_GE(game.deltaTime, 1.0f - firstRead - rounding);
-    EXPECT_LE(game.deltaTime, secondRead - 0.75 + rounding);
-    EXPECT_EQ(game.frameTime, game.deltaTime);
+    EXPECT_GE(game.timing.currentFrame, 1.0f - rounding);
+    EXPECT_LE(game.timing.currentFrame, secondRead + rounding);
+    EXPECT_EQ(game.timing.lastFrame, game.timing.currentFrame);
+    EXPECT_NEAR(game.timing.deltaTime, game.timing.currentFrame - first, rounding);
+    EXPECT_GE(game.timing.deltaTime, 1.0f - firstRead - rounding);
+    EXPECT_LE(game.timing.deltaTime, secondRead - 0.75 + rounding);
+    EXPECT_EQ(game.timing.frameTime, game.timing.deltaTime);
 }
 
 TEST_F(FrameTest, StepsStayFineAfterADayOfRunning) {
     const double day = 86400.0;
     for (double step : {1.0 / 240.0, 1.0 / 60.0, 0.1}) {
-        game.lastFrameClock = day;
+        game.timing.lastFrameClock = day;
         glfwSetTime(day + step);
         updateFrameTiming();
         const double read = glfwGetTime();
         // Float time stamps this late are 1/128 s apart: the step would come out as a multiple
         // of 7.8 ms instead of the clock's own difference.
-        const double clockRead = game.lastFrameClock;
+        const double clockRead = game.timing.lastFrameClock;
         EXPECT_GE(clockRead, day + step);
         EXPECT_LE(clockRead, read);
-        EXPECT_EQ(game.deltaTime, static_cast<float>(clockRead - day)) << step;
-        EXPECT_EQ(game.frameTime, game.deltaTime);
-        EXPECT_EQ(game.currentFrame, static_cast<float>(clockRead)) << "the float time stamp is kept";
-        EXPECT_EQ(game.lastFrame, game.currentFrame);
+        EXPECT_EQ(game.timing.deltaTime, static_cast<float>(clockRead - day)) << step;
+        EXPECT_EQ(game.timing.frameTime, game.timing.deltaTime);
+        EXPECT_EQ(game.timing.currentFrame, static_cast<float>(clockRead)) << "the float time stamp is kept";
+        EXPECT_EQ(game.timing.lastFrame, game.timing.currentFrame);
     }
 }
 
 TEST_F(FrameTest, AStalledFrameAdvancesTheGameByOneSecondAtMost) {
-    game.lastFrameClock = 10.0;
+    game.timing.lastFrameClock = 10.0;
     glfwSetTime(55.0);
     updateFrameTiming();
     const double read = glfwGetTime();
-    EXPECT_EQ(game.deltaTime, longestFrameStep);
-    EXPECT_GE(game.frameTime, 45.0f) << "the frame-rate display shows the real length";
-    EXPECT_LE(game.frameTime, read - 10.0 + 1e-5);
+    EXPECT_EQ(game.timing.deltaTime, longestFrameStep);
+    EXPECT_GE(game.timing.frameTime, 45.0f) << "the frame-rate display shows the real length";
+    EXPECT_LE(game.timing.frameTime, read - 10.0 + 1e-5);
 }
 
 TEST_F(FrameTest, FrameDependentModeStepsExactlyOneSecond) {
-    game.frameDependency = true;
-    game.lastFrameClock = 4.0;
+    game.switches.frameDependency = true;
+    game.timing.lastFrameClock = 4.0;
     glfwSetTime(4.125);
     updateFrameTiming();
     const double read = glfwGetTime();
-    EXPECT_EQ(game.deltaTime, 1.0f);
-    EXPECT_GE(game.frameTime, 0.125f - 1e-5f) << "the frame-rate display keeps the real length";
-    EXPECT_LE(game.frameTime, read - 4.0 + 1e-5);
+    EXPECT_EQ(game.timing.deltaTime, 1.0f);
+    EXPECT_GE(game.timing.frameTime, 0.125f - 1e-5f) << "the frame-rate display keeps the real length";
+    EXPECT_LE(game.timing.frameTime, read - 4.0 + 1e-5);
 }
 
 TEST_F(FrameTest, AFrameClearsToTheNightColourAndDrawsTheIsland) {
@@ -111,7 +111,7 @@ TEST_F(FrameTest, EscapeEndsTheLoop) {
     keyCallback(game.window->handle, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
     EXPECT_TRUE(glfwWindowShouldClose(game.window->handle));
     runFrameLoop(); // returns without another frame
-    EXPECT_TRUE(game.keys[GLFW_KEY_ESCAPE]);
+    EXPECT_TRUE(game.input.keys[GLFW_KEY_ESCAPE]);
 }
 
 TEST_F(FrameTest, StartupLeavesTheGlobalGlState) {

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -93,7 +94,7 @@ protected:
 
     // Steps one frame whose clock stands well past five seconds after the end of the game,
     // however long the frame that ended it took.
-    void stepPastTheEndMessage() { stepFrame(game.endTime + 5.5 - getClock()); }
+    void stepPastTheEndMessage() { stepFrame(game.round.endTime + 5.5 - getClock()); }
 
     // Runs the end-of-game rules with the clock set some seconds after the end. GLFW's clock
     // runs on meanwhile, so the time they read lies between the time set and the time after.
@@ -102,10 +103,10 @@ protected:
         double latest; // seconds after the end, read after the call
     };
     EndCheck endOfGameAt(double secondsAfterEnd) {
-        const double end = game.endTime;
+        const double end = game.round.endTime;
         setClock(end + secondsAfterEnd);
         updateEndOfGame();
-        return {game.endTime != end, glfwGetTime() - end};
+        return {game.round.endTime != end, glfwGetTime() - end};
     }
 };
 
@@ -121,26 +122,26 @@ TEST_F(GameFlowTest, OnlyTheFirstCoinInReachIsTakenPerCall) {
     coins[2]->setPosition(p + glm::vec3(2.0f, 0.0f, 0.0f));
     coins[5]->setPosition(p + glm::vec3(0.0f, 0.5f, 0.0f)); // nearer, but later in the list
     coins[7]->setPosition(p + glm::vec3(0.0f, 0.0f, 2.5f)); // just out of reach
-    const int total = game.objectsTotal;
+    const int total = game.statistics.objectsTotal;
 
     collectCoins();
-    EXPECT_EQ(game.coinsCollected, 1);
-    EXPECT_EQ(game.objectsTotal, total - 1);
+    EXPECT_EQ(game.round.coinsCollected, 1);
+    EXPECT_EQ(game.statistics.objectsTotal, total - 1);
     coins.erase(coins.begin() + 2);
     EXPECT_EQ(game.coins, coins) << "the others keep their order";
 
     collectCoins();
-    EXPECT_EQ(game.coinsCollected, 2);
+    EXPECT_EQ(game.round.coinsCollected, 2);
     coins.erase(coins.begin() + 4);
     EXPECT_EQ(game.coins, coins);
 
     collectCoins();
-    EXPECT_EQ(game.coinsCollected, 2) << "a coin 2.5 away stays";
+    EXPECT_EQ(game.round.coinsCollected, 2) << "a coin 2.5 away stays";
     EXPECT_EQ(game.coins.size(), 8u);
 }
 
 TEST_F(GameFlowTest, TheTenthCoinBringsTheBoatAndTheBoatWinsWithinTwelveAtAnyHeight) {
-    game.coinsCollected = 9;
+    game.round.coinsCollected = 9;
     for (size_t i = 1; i < game.coins.size(); ++i) {
         delete game.coins[i];
     }
@@ -149,11 +150,11 @@ TEST_F(GameFlowTest, TheTenthCoinBringsTheBoatAndTheBoatWinsWithinTwelveAtAnyHei
     const unsigned int before = drawScene();
 
     stepFrame();
-    EXPECT_EQ(game.coinsCollected, 10);
+    EXPECT_EQ(game.round.coinsCollected, 10);
     EXPECT_TRUE(game.coins.empty());
     EXPECT_EQ(drawScene(), before - game.modelCoin->triangleCount() + game.modelBoat->triangleCount())
         << "the boat shows instead of the last coin";
-    EXPECT_FALSE(game.won) << "the player is far from the boat";
+    EXPECT_FALSE(game.round.won) << "the player is far from the boat";
 
     const glm::vec3 boat = game.boat->getPosition();
     struct Case {
@@ -168,12 +169,12 @@ TEST_F(GameFlowTest, TheTenthCoinBringsTheBoatAndTheBoatWinsWithinTwelveAtAnyHei
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.coins << " coins at " << c.offset.x << ", " << c.offset.y << ", " << c.offset.z);
-        game.coinsCollected = c.coins;
-        game.won = false;
+        game.round.coinsCollected = c.coins;
+        game.round.won = false;
         game.player->escaped = false;
         game.player->setPosition(boat + c.offset);
         EXPECT_EQ(checkWin(), c.wins);
-        EXPECT_EQ(game.won, c.wins);
+        EXPECT_EQ(game.round.won, c.wins);
         EXPECT_EQ(game.player->escaped, c.wins);
     }
 }
@@ -201,8 +202,8 @@ TEST_F(GameFlowTest, AnEyeThatSeesThePlayerTurnsRedAndTheAlarmSoundsOncePerGame)
     elsewhere->setDiffuse(kRed);
 
     checkEyes();
-    EXPECT_TRUE(game.detected);
-    EXPECT_TRUE(game.alarmPlaying);
+    EXPECT_TRUE(game.round.detected);
+    EXPECT_TRUE(game.round.alarmPlaying);
     EXPECT_TRUE(game.player->caught);
     EXPECT_TRUE(game.player->inCone);
     EXPECT_EQ(first->getLight().diffuse, kRed);
@@ -213,7 +214,7 @@ TEST_F(GameFlowTest, AnEyeThatSeesThePlayerTurnsRedAndTheAlarmSoundsOncePerGame)
     EXPECT_EQ(sirens(), 1);
 
     restartGame();
-    EXPECT_FALSE(game.alarmPlaying);
+    EXPECT_FALSE(game.round.alarmPlaying);
     checkEyes();
     EXPECT_EQ(sirens(), 2) << "the next game sounds the alarm again";
     EXPECT_TRUE(Mix_Playing(game.soundSystem->musicChannel())) << "the music plays on";
@@ -229,13 +230,13 @@ TEST_F(GameFlowTest, AHidingPlayerIsNeverSeenUntilItStopsHiding) {
     }
     EXPECT_TRUE(game.player->inCone);
     EXPECT_FALSE(game.player->caught);
-    EXPECT_FALSE(game.detected);
+    EXPECT_FALSE(game.round.detected);
     EXPECT_EQ(eye->getLight().diffuse, dim) << "the light keeps its colour";
     EXPECT_EQ(sirens(), 0);
 
     game.player->hiding = false;
     checkEyes();
-    EXPECT_TRUE(game.detected);
+    EXPECT_TRUE(game.round.detected);
     EXPECT_EQ(eye->getLight().diffuse, kRed);
     EXPECT_EQ(sirens(), 1);
     expectEndScreen(lostTexts("You've been detected by an eye!"));
@@ -243,14 +244,14 @@ TEST_F(GameFlowTest, AHidingPlayerIsNeverSeenUntilItStopsHiding) {
 
 TEST_F(GameFlowTest, InCheatModeTheEyesIgnoreThePlayerAndTheConeFlagKeepsItsValue) {
     Eye* eye = hangEyeAbove(playerPosition());
-    game.cheat = true;
+    game.switches.cheat = true;
     for (const bool lastValue : {false, true}) {
         game.player->inCone = lastValue;
         checkEyes();
         EXPECT_EQ(game.player->inCone, lastValue);
     }
     EXPECT_EQ(eye->getLight().diffuse, kWhite);
-    EXPECT_FALSE(game.detected);
+    EXPECT_FALSE(game.round.detected);
     EXPECT_FALSE(game.player->caught);
     EXPECT_EQ(sirens(), 0);
 }
@@ -263,7 +264,7 @@ TEST_F(GameFlowTest, APlayerCaughtWithoutAnEyesTestLosesAndTheGameRestarts) {
     mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
     stepFrame();
     ASSERT_TRUE(game.player->inCone);
-    ASSERT_FALSE(game.detected);
+    ASSERT_FALSE(game.round.detected);
     mouseButtonCallback(game.window->handle, GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
 
     press(GLFW_KEY_W);
@@ -273,17 +274,17 @@ TEST_F(GameFlowTest, APlayerCaughtWithoutAnEyesTestLosesAndTheGameRestarts) {
     press(GLFW_KEY_F10);
     release(GLFW_KEY_F10);
     ASSERT_TRUE(game.player->caught);
-    EXPECT_TRUE(game.detected);
+    EXPECT_TRUE(game.round.detected);
     EXPECT_EQ(sirens(), 1);
     EXPECT_EQ(eye->getLight().diffuse, kRed) << "the eye that watched the crate caught it";
-    EXPECT_GE(game.endTime, getClock()) << "the game is lost in this step";
-    EXPECT_LE(game.endTime, afterStep);
+    EXPECT_GE(game.round.endTime, getClock()) << "the game is lost in this step";
+    EXPECT_LE(game.round.endTime, afterStep);
     expectEndScreen(lostTexts("You've been detected by an eye!"));
 
     stepPastTheEndMessage();
     EXPECT_FALSE(game.player->caught) << "a new player";
-    EXPECT_EQ(game.endTime, 0.0);
-    EXPECT_TRUE(game.cheat) << "switches outlive a game";
+    EXPECT_EQ(game.round.endTime, 0.0);
+    EXPECT_TRUE(game.switches.cheat) << "switches outlive a game";
 
     const glm::vec3 start = playerPosition();
     press(GLFW_KEY_W);
@@ -337,7 +338,7 @@ TEST_F(GameFlowTest, MovingInTheFirstFrameAfterTheConeHasLeftIsNoCatch) {
         driver->stepHeadless(1, frame);
         release(away);
         EXPECT_FALSE(game.player->caught);
-        EXPECT_FALSE(game.detected);
+        EXPECT_FALSE(game.round.detected);
         EXPECT_GT(glm::distance(playerPosition(), before), 0.1f) << "walked";
     }
 }
@@ -398,7 +399,7 @@ TEST_F(GameFlowTest, EveryLossToAnEyeShowsTheRedConeAndSoundsTheAlarmOnce) {
         c.loseTo(*eye);
         stepFrame();
         EXPECT_TRUE(game.player->caught);
-        EXPECT_TRUE(game.detected);
+        EXPECT_TRUE(game.round.detected);
         EXPECT_EQ(sirens(), ++alarms) << "one alarm for the game";
         EXPECT_EQ(eye->getLight().diffuse, kRed);
         EXPECT_EQ(other->getLight().diffuse, kWhite);
@@ -446,7 +447,7 @@ TEST_F(GameFlowTest, InTheRelaxedGameAnEyeWarnsBeforeItCatches) {
     EXPECT_EQ(eye->getLight().diffuse, kAmber);
     driver->stepHeadless(2, frame);
     EXPECT_TRUE(game.player->caught) << "0.77 s seen";
-    EXPECT_TRUE(game.detected);
+    EXPECT_TRUE(game.round.detected);
     EXPECT_EQ(eye->getLight().diffuse, kRed);
     EXPECT_EQ(sirens(), 1);
 
@@ -484,7 +485,7 @@ TEST_F(GameFlowTest, CheatModeForgetsTheConeThePlayerHidIn) {
     press(GLFW_KEY_F10);
     release(GLFW_KEY_F10);
     stepFrame();
-    EXPECT_TRUE(game.detected) << "still under the eye once cheat mode ends";
+    EXPECT_TRUE(game.round.detected) << "still under the eye once cheat mode ends";
 }
 
 TEST_F(GameFlowTest, TheLostScreenNamesTheReasonAndTheGameRestartsAfterFiveSeconds) {
@@ -493,7 +494,7 @@ TEST_F(GameFlowTest, TheLostScreenNamesTheReasonAndTheGameRestartsAfterFiveSecon
         std::function<void()> lose;
     };
     const Case cases[] = {
-        {"You've been detected by an eye!", [] { game.detected = true; }},
+        {"You've been detected by an eye!", [] { game.round.detected = true; }},
         {"You can't swim!", [] { game.player->drowned = true; }},
     };
     for (const Case& c : cases) {
@@ -502,46 +503,46 @@ TEST_F(GameFlowTest, TheLostScreenNamesTheReasonAndTheGameRestartsAfterFiveSecon
         setClock(20.0);
         c.lose();
         expectEndScreen(lostTexts(c.reason));
-        EXPECT_GE(game.endTime, 20.0);
-        EXPECT_LE(game.endTime, glfwGetTime());
+        EXPECT_GE(game.round.endTime, 20.0);
+        EXPECT_LE(game.round.endTime, glfwGetTime());
 
         const EndCheck early = endOfGameAt(4.7);
         if (early.latest <= 5.0) {
             EXPECT_FALSE(early.restarted) << "the end message stays for five seconds";
         }
-        setClock(game.endTime + 4.2);
+        setClock(game.round.endTime + 4.2);
         expectEndScreen(lostTexts(c.reason, 1));
         EXPECT_TRUE(endOfGameAt(5.05).restarted) << "a new game runs";
-        EXPECT_EQ(game.endTime, 0.0);
-        EXPECT_FALSE(game.detected);
+        EXPECT_EQ(game.round.endTime, 0.0);
+        EXPECT_FALSE(game.round.detected);
         EXPECT_FALSE(game.player->hasDrowned());
         EXPECT_EQ(game.camera->player, game.player);
     }
 }
 
 TEST_F(GameFlowTest, AWinnerSeenBeforeTheRestartShowsBothMessagesAndRestartsOnce) {
-    game.coinsCollected = 10;
+    game.round.coinsCollected = 10;
     game.player->setPosition(game.boat->getPosition() + glm::vec3(5.0f, 0.0f, 0.0f));
     setClock(30.0);
     expectEndScreen({"You've Won!!!", "New game in 5"});
-    const double end = game.endTime;
+    const double end = game.round.endTime;
     EXPECT_GE(end, 30.0);
     EXPECT_LE(end, glfwGetTime());
 
     setClock(32.0);
-    game.detected = true;
+    game.round.detected = true;
     expectEndScreen({"You've Won!!!", "You've Lost!!! ", "You've been detected by an eye!", "New game in 3"});
-    EXPECT_EQ(game.endTime, end) << "the first end counts";
+    EXPECT_EQ(game.round.endTime, end) << "the first end counts";
 
-    const int total = game.objectsTotal;
+    const int total = game.statistics.objectsTotal;
     setClock(end + 5.1);
     updateEndOfGame();
-    EXPECT_FALSE(game.won);
-    EXPECT_FALSE(game.detected);
-    EXPECT_EQ(game.endTime, 0.0) << "the new game has not ended";
-    EXPECT_EQ(game.coinsCollected, 0);
+    EXPECT_FALSE(game.round.won);
+    EXPECT_FALSE(game.round.detected);
+    EXPECT_EQ(game.round.endTime, 0.0) << "the new game has not ended";
+    EXPECT_EQ(game.round.coinsCollected, 0);
     EXPECT_EQ(game.coins.size(), 10u);
-    EXPECT_EQ(game.objectsTotal, total);
+    EXPECT_EQ(game.statistics.objectsTotal, total);
     expectEndScreen({});
 }
 
@@ -557,19 +558,19 @@ TEST_F(GameFlowTest, TheHudShowsEveryLineOfItsSwitchesInOrder) {
     }
     help.push_back({"", "F1: the inspection page        P: the menu        Escape: quit"});
 
-    game.coinsCollected = 7;
-    game.showHelp = true;
-    game.showFps = true;
-    game.showTriangles = true;
-    game.frustumCulling = true;
+    game.round.coinsCollected = 7;
+    game.help.showHelp = true;
+    game.switches.showFps = true;
+    game.switches.showTriangles = true;
+    game.switches.frustumCulling = true;
     for (int frame = 0; frame <= 5; ++frame) {
-        game.frameRate.frameEnded(0.25 * frame); // four frames a second, over more than a second
+        game.timing.frameRate.frameEnded(0.25 * frame); // four frames a second, over more than a second
     }
-    game.objectsDrawn = 12;
-    game.objectsTotal = 48;
-    game.statusMessage = "Cheat: ON";
-    game.statusTime = static_cast<float>(getClock());
-    game.statusDuration = 2.0f;
+    game.statistics.objectsDrawn = 12;
+    game.statistics.objectsTotal = 48;
+    game.status.statusMessage = "Cheat: ON";
+    game.status.statusTime = static_cast<float>(getClock());
+    game.status.statusDuration = 2.0f;
 
     const int windowWidth = game.screenWidth;
     const int windowHeight = game.screenHeight;
@@ -614,8 +615,9 @@ TEST_F(GameFlowTest, TheHudShowsEveryLineOfItsSwitchesInOrder) {
     }
     EXPECT_TRUE(picture([] { drawHud(123456); }) == pictureOf(hudLines(123456))) << "drawHud draws its lines";
 
-    game.showHelp = game.showFps = game.showTriangles = game.frustumCulling = false;
-    game.statusDuration = 0.0f;
+    game.help.showHelp = game.switches.showFps = game.switches.showTriangles = game.switches.frustumCulling =
+        false;
+    game.status.statusDuration = 0.0f;
     setClock(getClock() + 0.01);
     ASSERT_EQ(hudLines(0).size(), 1u) << "the coin counter always shows";
 }
@@ -634,7 +636,7 @@ TEST_F(GameFlowTest, TheStatusMessageShowsForTwoSecondsAndF1HidesItAtOnce) {
     release(GLFW_KEY_F6);
     EXPECT_TRUE(shown("Fps: ON"));
     // The HUD reads the clock the driver pinned: the message's age is exact.
-    const double switched = game.statusTime;
+    const double switched = game.status.statusTime;
     for (const double age : {1.95, 2.05}) {
         SCOPED_TRACE(testing::Message() << age << " s after the switch");
         setClock(switched + age);
@@ -646,7 +648,7 @@ TEST_F(GameFlowTest, TheStatusMessageShowsForTwoSecondsAndF1HidesItAtOnce) {
     release(GLFW_KEY_F7);
     press(GLFW_KEY_F1);
     release(GLFW_KEY_F1);
-    setClock(game.statusTime + 0.01);
+    setClock(game.status.statusTime + 0.01);
     EXPECT_FALSE(shown("Triangle Count: ON"));
     EXPECT_TRUE(shown("How to play"));
 }
@@ -654,16 +656,43 @@ TEST_F(GameFlowTest, TheStatusMessageShowsForTwoSecondsAndF1HidesItAtOnce) {
 TEST_F(GameFlowTest, TheCounterStartsAgainAtZeroAfterARestart) {
     game.coins[0]->setPosition(playerPosition());
     stepFrame();
-    ASSERT_EQ(game.coinsCollected, 1);
+    ASSERT_EQ(game.round.coinsCollected, 1);
     EXPECT_EQ(hudLines(0).front().text, "1/10");
-    const bool help = game.showHelp = true;
+    const bool help = game.help.showHelp = true;
     const float distance = game.camera->distance = 9.0f;
 
-    game.detected = true;
+    game.round.detected = true;
     stepFrame();
     stepPastTheEndMessage();
     EXPECT_EQ(hudLines(0).front().text, "0/10");
-    EXPECT_EQ(game.showHelp, help);
+    EXPECT_EQ(game.help.showHelp, help);
     EXPECT_EQ(game.camera->distance, distance);
     EXPECT_EQ(game.camera->player, game.player);
+}
+
+namespace {
+
+// Every value of one game's round, to compare two rounds in one assertion.
+auto roundValues(const GameRound& round) {
+    return std::make_tuple(round.coinsCollected, round.won, round.detected, round.alarmPlaying, round.endTime,
+                           round.gameStartTime, round.boatArrivalTime);
+}
+
+} // namespace
+
+TEST_F(GameFlowTest, ANewGameStartsItsWholeRoundAfreshAndKeepsWhatOutlivesAGame) {
+    // Every value of the round away from where a game starts it.
+    game.round = GameRound{7, true, true, true, 12.5, 3.0, 9.0};
+    game.hints.done = hintBit(Hint::Sea);
+    game.switches.cheat = true;
+    game.input.hideButtonHeld = true;
+
+    restartGame();
+    EXPECT_EQ(roundValues(game.round), roundValues(GameRound{}));
+    EXPECT_EQ(roundValues(game.round), std::make_tuple(0, false, false, false, 0.0, -1.0, -1.0))
+        << "no coins, neither won nor lost, no alarm, no end, the opening and the boat not yet shown";
+    EXPECT_EQ(game.hints.done, hintBit(Hint::Sea));
+    EXPECT_TRUE(game.switches.cheat);
+    EXPECT_EQ(game.input.playerSpeed, Player::cheatWalkingSpeed) << "the new crate walks as the switch says";
+    EXPECT_TRUE(game.player->hiding) << "the button still held hides the new crate";
 }

@@ -192,12 +192,12 @@ TEST_F(GamepadTest, ButtonsJumpHideZoomAndShowTheHelp) {
 
     // Back goes through the help as F1 does: the player's page, the inspection page, closed.
     tap(GLFW_GAMEPAD_BUTTON_BACK);
-    EXPECT_TRUE(game.showHelp);
-    EXPECT_FALSE(game.helpInspectionPage);
+    EXPECT_TRUE(game.help.showHelp);
+    EXPECT_FALSE(game.help.helpInspectionPage);
     tap(GLFW_GAMEPAD_BUTTON_BACK);
-    EXPECT_TRUE(game.helpInspectionPage);
+    EXPECT_TRUE(game.help.helpInspectionPage);
     tap(GLFW_GAMEPAD_BUTTON_BACK);
-    EXPECT_FALSE(game.showHelp);
+    EXPECT_FALSE(game.help.showHelp);
 }
 
 // Start pauses and resumes; while paused, the pad drives the menu (South chooses Resume, East
@@ -215,15 +215,15 @@ TEST_F(GamepadTest, StartPausesAndThePadWorksThePause) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hold(holding(GLFW_GAMEPAD_BUTTON_START), 5);
-        EXPECT_TRUE(game.paused) << "held, Start pauses once";
+        EXPECT_TRUE(game.pause.paused) << "held, Start pauses once";
         const glm::vec3 at = game.player->getPosition();
         hold(sticks({0.0f, -1.0f}, {}), 10);
         EXPECT_EQ(game.player->getPosition(), at) << "the stick walks nothing while paused";
-        EXPECT_NE(game.menuItem, 0) << "it moves through the menu instead";
+        EXPECT_NE(game.menu.menuItem, 0) << "it moves through the menu instead";
         hold(resting());
         openMenu(); // back on Resume, where the menu opens
         hold(holding(c.resumeButton), 3);
-        EXPECT_FALSE(game.paused);
+        EXPECT_FALSE(game.pause.paused);
         hold(resting());
         EXPECT_FALSE(game.player->airborne) << "the press that resumed is no jump";
     }
@@ -233,12 +233,12 @@ TEST_F(GamepadTest, StartPausesAndThePadWorksThePause) {
 // message, and another pad that is touched takes over.
 TEST_F(GamepadTest, PadsComeAndGoWithAMessage) {
     driver->connectGamepad(3, "Second\tpad \xe2\x80\x94 wired");
-    EXPECT_EQ(game.statusMessage, "Gamepad connected: Second?pad ??? wired");
+    EXPECT_EQ(game.status.statusMessage, "Gamepad connected: Second?pad ??? wired");
     EXPECT_EQ(game.gamepad.inUse, 0) << "the first pad stays in use";
 
     driver->removeGamepad(3);
-    EXPECT_EQ(game.statusMessage, "Gamepad removed: Second?pad ??? wired");
-    EXPECT_FALSE(game.paused) << "a pad not in use goes quietly";
+    EXPECT_EQ(game.status.statusMessage, "Gamepad removed: Second?pad ??? wired");
+    EXPECT_FALSE(game.pause.paused) << "a pad not in use goes quietly";
 
     driver->connectGamepad(3, "Second pad");
     driver->setGamepad(holding(GLFW_GAMEPAD_BUTTON_A), 3);
@@ -247,8 +247,8 @@ TEST_F(GamepadTest, PadsComeAndGoWithAMessage) {
     EXPECT_TRUE(game.player->airborne) << "and the touch counts";
 
     driver->removeGamepad(3);
-    EXPECT_TRUE(game.paused) << "pulling out the pad in use pauses";
-    EXPECT_EQ(game.statusMessage, "Gamepad removed: Second pad - paused");
+    EXPECT_TRUE(game.pause.paused) << "pulling out the pad in use pauses";
+    EXPECT_EQ(game.status.statusMessage, "Gamepad removed: Second pad - paused");
     EXPECT_EQ(game.gamepad.inUse, 0) << "the pad left over is in use";
     resumeGame();
 
@@ -256,7 +256,7 @@ TEST_F(GamepadTest, PadsComeAndGoWithAMessage) {
     driver->stepHeadless();
     ASSERT_TRUE(game.player->hiding);
     driver->removeGamepad(0);
-    EXPECT_TRUE(game.paused);
+    EXPECT_TRUE(game.pause.paused);
     EXPECT_FALSE(game.player->hiding) << "nothing holds the crate hidden any more";
     EXPECT_FALSE(gamepadInUse());
 }

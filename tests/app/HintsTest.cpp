@@ -117,7 +117,7 @@ TEST_F(HintsTest, ANewcomersFirstMinuteShowsEachHintWhereItMattersUntilItIsDone)
     const HudLineBuffer& end = endOfGameLines(updateEndOfGame(), game.screenWidth, game.screenHeight);
     EXPECT_LT(why->panel.upperRight.y, end.begin()->panel.lowerLeft.y) << "below the end messages' panel";
     driver->stepHeadless(1, 5.5);
-    ASSERT_EQ(game.endTime, 0.0) << "a new game";
+    ASSERT_EQ(game.round.endTime, 0.0) << "a new game";
     EXPECT_FALSE(game.hints.showing);
 
     // Warned again, the player turns back this time: the sea's hint is done.
@@ -145,13 +145,13 @@ TEST_F(HintsTest, ANewcomersFirstMinuteShowsEachHintWhereItMattersUntilItIsDone)
     EXPECT_EQ(hintLine()->text, "Amber: an eye has seen you. Hide!");
     driver->pressMouse(GLFW_MOUSE_BUTTON_RIGHT);
     driver->stepHeadless(3);
-    EXPECT_FALSE(game.detected);
+    EXPECT_FALSE(game.round.detected);
     EXPECT_NE(game.hints.done & hintBit(Hint::Amber), 0u);
     driver->releaseMouse(GLFW_MOUSE_BUTTON_RIGHT);
 
     // Done hints never show again, also in the next game and the next run.
     driver->stepHeadless(30); // out of hiding, under the eye for a second: caught, the second loss
-    ASSERT_TRUE(game.detected);
+    ASSERT_TRUE(game.round.detected);
     EXPECT_FALSE(game.hints.showing) << "only the first loss explains itself";
     restartGame();
     for (Eye* eye : game.eyes) {

@@ -49,38 +49,39 @@ protected:
 std::vector<HudLine> everyText(int width, int height) {
     game.screenWidth = width;
     game.screenHeight = height;
-    game.coinsCollected = 10;
-    game.showHelp = game.showFps = game.showTriangles = game.frustumCulling = true;
+    game.round.coinsCollected = 10;
+    game.help.showHelp = game.switches.showFps = game.switches.showTriangles = game.switches.frustumCulling =
+        true;
     for (int frame = 0; frame <= 3; ++frame) {
-        game.frameRate.frameEnded(1e-6 * frame); // as many frames a second as can be
+        game.timing.frameRate.frameEnded(1e-6 * frame); // as many frames a second as can be
     }
-    game.frameRate.frameEnded(1.0);
-    game.objectsDrawn = game.objectsTotal = 99999;
-    game.statusMessage = "Viewfrustum-Culling: OFF";
-    game.statusDuration = 2.0f;
-    game.statusTime = static_cast<float>(gameTime());
+    game.timing.frameRate.frameEnded(1.0);
+    game.statistics.objectsDrawn = game.statistics.objectsTotal = 99999;
+    game.status.statusMessage = "Viewfrustum-Culling: OFF";
+    game.status.statusDuration = 2.0f;
+    game.status.statusTime = static_cast<float>(gameTime());
     std::vector<HudLine> lines = hudLines(4294967295u);
     for (const EndOfGameMessages& end :
          {EndOfGameMessages{true, true, false, 5}, EndOfGameMessages{false, true, true, 5}}) {
         const HudLineBuffer& endLines = endOfGameLines(end, width, height);
         lines.insert(lines.end(), endLines.begin(), endLines.end());
     }
-    game.showHelp = false; // the opening line gives way to the help
-    game.helpInspectionPage = true;
+    game.help.showHelp = false; // the opening line gives way to the help
+    game.help.helpInspectionPage = true;
     const std::vector<HudLine> inspection = hudLines(0);
     lines.insert(lines.end(), inspection.begin(), inspection.end());
-    game.helpInspectionPage = false;
+    game.help.helpInspectionPage = false;
     // The longest hint, in the opening line's place.
     game.hints.showing = true;
     game.hints.shown = Hint::Loss;
     game.hints.lostToSea = false;
-    game.paused = true;
-    game.gameStartTime = gameTime();
-    game.boatArrivalTime = gameTime();
-    game.volumeShownAt = glfwGetTime();
+    game.pause.paused = true;
+    game.round.gameStartTime = gameTime();
+    game.round.boatArrivalTime = gameTime();
+    game.sound.volumeShownAt = glfwGetTime();
     const HudLineBuffer& overlays = overlayLines(width, height);
     lines.insert(lines.end(), overlays.begin(), overlays.end());
-    game.paused = false;
+    game.pause.paused = false;
     game.hints.showing = false;
     return lines;
 }

@@ -80,27 +80,27 @@ protected:
 TEST_F(InputTest, FunctionKeysSwitchAndReportTheirState) {
     struct Case {
         int key;
-        bool GameState::*flag;
+        bool Switches::*flag;
         std::string on;
         std::string off;
     };
     const std::vector<Case> cases = {
-        {GLFW_KEY_F2, &GameState::frameDependency, "Frame Dependency: ON", "Frame Dependency: OFF"},
-        {GLFW_KEY_F3, &GameState::wireframe, "Wireframe: ON", "Wireframe: OFF"},
-        {GLFW_KEY_F4, &GameState::textureLinear, "Texture Sampling: LINEAR", "Texture Sampling: NEAREST"},
-        {GLFW_KEY_F6, &GameState::showFps, "Fps: ON", "Fps: OFF"},
-        {GLFW_KEY_F7, &GameState::showTriangles, "Triangle Count: ON", "Triangle Count: OFF"},
-        {GLFW_KEY_F8, &GameState::frustumCulling, "Viewfrustum-Culling: ON", "Viewfrustum-Culling: OFF"},
-        {GLFW_KEY_F9, &GameState::transparency, "Transparency: ON", "Transparency: OFF"},
-        {GLFW_KEY_F10, &GameState::cheat, "Cheat: ON", "Cheat: OFF"},
+        {GLFW_KEY_F2, &Switches::frameDependency, "Frame Dependency: ON", "Frame Dependency: OFF"},
+        {GLFW_KEY_F3, &Switches::wireframe, "Wireframe: ON", "Wireframe: OFF"},
+        {GLFW_KEY_F4, &Switches::textureLinear, "Texture Sampling: LINEAR", "Texture Sampling: NEAREST"},
+        {GLFW_KEY_F6, &Switches::showFps, "Fps: ON", "Fps: OFF"},
+        {GLFW_KEY_F7, &Switches::showTriangles, "Triangle Count: ON", "Triangle Count: OFF"},
+        {GLFW_KEY_F8, &Switches::frustumCulling, "Viewfrustum-Culling: ON", "Viewfrustum-Culling: OFF"},
+        {GLFW_KEY_F9, &Switches::transparency, "Transparency: ON", "Transparency: OFF"},
+        {GLFW_KEY_F10, &Switches::cheat, "Cheat: ON", "Cheat: OFF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.on);
         for (int round = 0; round < 2; ++round) {
-            const bool before = game.*c.flag;
+            const bool before = game.switches.*c.flag;
             tap(c.key);
-            EXPECT_NE(game.*c.flag, before);
-            EXPECT_EQ(game.statusMessage, game.*c.flag ? c.on : c.off);
+            EXPECT_NE(game.switches.*c.flag, before);
+            EXPECT_EQ(game.status.statusMessage, game.switches.*c.flag ? c.on : c.off);
         }
     }
 }
@@ -113,22 +113,22 @@ TEST_F(InputTest, F5CyclesTheMipmapModesOverEveryModel) {
     };
     for (const auto& [message, filter] : expected) {
         tapAndApply(GLFW_KEY_F5);
-        EXPECT_EQ(game.statusMessage, message);
+        EXPECT_EQ(game.status.statusMessage, message);
         EXPECT_EQ(textureParameter(firstTexture(game.modelBox), GL_TEXTURE_MIN_FILTER), filter) << message;
         EXPECT_EQ(textureParameter(firstTexture(game.modelGrass), GL_TEXTURE_MIN_FILTER), filter) << message;
     }
-    EXPECT_EQ(game.mipmapMode, 0);
+    EXPECT_EQ(game.switches.mipmapMode, 0);
 }
 
 TEST_F(InputTest, AHeldFunctionKeyTogglesOnce) {
     press(GLFW_KEY_F3);
     keyCallback(window(), GLFW_KEY_F3, 0, GLFW_REPEAT, 0);
     keyCallback(window(), GLFW_KEY_F3, 0, GLFW_REPEAT, 0);
-    EXPECT_TRUE(game.wireframe);
-    EXPECT_TRUE(game.keys[GLFW_KEY_F3]);
+    EXPECT_TRUE(game.switches.wireframe);
+    EXPECT_TRUE(game.input.keys[GLFW_KEY_F3]);
     release(GLFW_KEY_F3);
-    EXPECT_TRUE(game.wireframe);
-    EXPECT_FALSE(game.keys[GLFW_KEY_F3]);
+    EXPECT_TRUE(game.switches.wireframe);
+    EXPECT_FALSE(game.input.keys[GLFW_KEY_F3]);
     keyCallback(window(), GLFW_KEY_UNKNOWN, 0, GLFW_PRESS, 0); // a key without a code is ignored
 }
 
@@ -136,24 +136,24 @@ TEST_F(InputTest, HelpAndStatusMessageTiming) {
     // The switch reads the game's clock, which the driver has pinned.
     setClock(10.0);
     tap(GLFW_KEY_F2);
-    EXPECT_EQ(game.statusTime, 10.0f);
-    EXPECT_EQ(game.statusDuration, 2.0f);
+    EXPECT_EQ(game.status.statusTime, 10.0f);
+    EXPECT_EQ(game.status.statusDuration, 2.0f);
 
     setClock(11.0);
     tap(GLFW_KEY_F1);
-    EXPECT_TRUE(game.showHelp);
-    EXPECT_EQ(game.statusTime, 11.0f);
-    EXPECT_EQ(game.statusDuration, 0.0f) << "F1 hides the status message at once";
-    EXPECT_EQ(game.statusMessage, "Frame Dependency: ON") << "F1 writes no message of its own";
+    EXPECT_TRUE(game.help.showHelp);
+    EXPECT_EQ(game.status.statusTime, 11.0f);
+    EXPECT_EQ(game.status.statusDuration, 0.0f) << "F1 hides the status message at once";
+    EXPECT_EQ(game.status.statusMessage, "Frame Dependency: ON") << "F1 writes no message of its own";
 
     tap(GLFW_KEY_F7);
-    EXPECT_FALSE(game.showHelp) << "any other switch hides the help";
-    EXPECT_EQ(game.statusDuration, 2.0f);
+    EXPECT_FALSE(game.help.showHelp) << "any other switch hides the help";
+    EXPECT_EQ(game.status.statusDuration, 2.0f);
     tap(GLFW_KEY_F1);
     tap(GLFW_KEY_F1);
-    EXPECT_TRUE(game.showHelp) << "the second page";
+    EXPECT_TRUE(game.help.showHelp) << "the second page";
     tap(GLFW_KEY_F1);
-    EXPECT_FALSE(game.showHelp);
+    EXPECT_FALSE(game.help.showHelp);
 }
 
 TEST_F(InputTest, TheFirstCursorEventMovesNothingAndLaterOnesTiltAndTurn) {
@@ -162,8 +162,8 @@ TEST_F(InputTest, TheFirstCursorEventMovesNothingAndLaterOnesTiltAndTurn) {
     cursorPosCallback(window(), 700.0, 100.0);
     EXPECT_EQ(game.camera->pitch, pitch);
     EXPECT_EQ(game.player->getRotation().y, yaw);
-    EXPECT_FALSE(game.firstMouse);
-    EXPECT_EQ(game.lastX, 700.0f);
+    EXPECT_FALSE(game.input.firstMouse);
+    EXPECT_EQ(game.input.lastX, 700.0f);
 
     cursorPosCallback(window(), 800.0, 90.0);
     EXPECT_NEAR(game.camera->pitch, pitch + 1.0f, 1e-4f) << "moving up by 10 pixels tilts by 1 degree";
@@ -267,14 +267,14 @@ TEST_F(InputTest, HeldControlsCarryOverIntoTheNextGame) {
     EXPECT_NEAR(walkFor(1.0), 12.0f, 1e-3f) << "and walks once it is let go";
 
     tap(GLFW_KEY_F10);
-    EXPECT_EQ(game.playerSpeed, 20.0f);
+    EXPECT_EQ(game.input.playerSpeed, 20.0f);
     restartAfterALoss();
-    EXPECT_TRUE(game.cheat) << "switches outlive a game";
-    EXPECT_EQ(game.playerSpeed, 20.0f);
+    EXPECT_TRUE(game.switches.cheat) << "switches outlive a game";
+    EXPECT_EQ(game.input.playerSpeed, 20.0f);
     EXPECT_FALSE(game.player->hiding);
     EXPECT_NEAR(walkFor(1.0), 20.0f, 1e-3f);
     tap(GLFW_KEY_F10);
-    EXPECT_EQ(game.playerSpeed, 12.0f);
+    EXPECT_EQ(game.input.playerSpeed, 12.0f);
 }
 
 // At two frames a second: a press is taken from the key event, and a move lasts as long as its
@@ -351,9 +351,9 @@ TEST_F(InputTest, HeldMovementKeysWalkThePlayerEachFrame) {
     const glm::vec3 moved = game.player->getPosition() - start;
     // Heading 0: forward is +z, right is -x; both keys give a step each. The frame's step is
     // about half a second: the clock runs on a little between being set and being read.
-    ASSERT_GT(game.deltaTime, 0.0f);
-    EXPECT_NEAR(moved.z, 12.0f * game.deltaTime, 1e-3f);
-    EXPECT_NEAR(moved.x, -12.0f * game.deltaTime, 1e-3f);
+    ASSERT_GT(game.timing.deltaTime, 0.0f);
+    EXPECT_NEAR(moved.z, 12.0f * game.timing.deltaTime, 1e-3f);
+    EXPECT_NEAR(moved.x, -12.0f * game.timing.deltaTime, 1e-3f);
     release(GLFW_KEY_W);
     release(GLFW_KEY_D);
     const glm::vec3 stopped = game.player->getPosition();

@@ -77,8 +77,8 @@ protected:
 TEST_F(MenuTest, WhatTheMenusKeysChangeHoldsFromTheNextGameAndInTheNextRun) {
     driver->stepHeadless(2);
     driver->tap(GLFW_KEY_P);
-    ASSERT_TRUE(game.paused);
-    EXPECT_EQ(game.menuItem, 0) << "Resume is selected";
+    ASSERT_TRUE(game.pause.paused);
+    EXPECT_EQ(game.menu.menuItem, 0) << "Resume is selected";
     EXPECT_TRUE(showsLine("Resume"));
     driver->tap(GLFW_KEY_DOWN);
     driver->tap(GLFW_KEY_S);
@@ -93,25 +93,25 @@ TEST_F(MenuTest, WhatTheMenusKeysChangeHoldsFromTheNextGameAndInTheNextRun) {
     driver->tap(GLFW_KEY_RIGHT);
     EXPECT_EQ(game.lookSpeed, 1.5f);
     EXPECT_TRUE(showsLine("Look speed:  < 1.5 >"));
-    EXPECT_FALSE(game.keys[GLFW_KEY_D]) << "the menu's keys are let go as any other";
+    EXPECT_FALSE(game.input.keys[GLFW_KEY_D]) << "the menu's keys are let go as any other";
 
     // Nothing is written while the changes come; a second after the last one, the file is.
     driver->stepHeadless(1, 0.5);
     saveSettingsWhenSettled();
-    EXPECT_GE(game.settingsChangedAt, 0.0);
+    EXPECT_GE(game.saving.settingsChangedAt, 0.0);
     EXPECT_FALSE(std::filesystem::exists(game.settingsPath));
     driver->stepHeadless(1, 0.6);
-    EXPECT_LT(game.settingsChangedAt, 0.0) << "handed to the saving thread";
+    EXPECT_LT(game.saving.settingsChangedAt, 0.0) << "handed to the saving thread";
 
     // New game: the relaxed game at once, its word under the coins.
     for (int i = 0; i < 3; ++i) {
         driver->tap(GLFW_KEY_UP);
     }
-    EXPECT_EQ(game.menuItem, 1);
-    game.coinsCollected = 3;
+    EXPECT_EQ(game.menu.menuItem, 1);
+    game.round.coinsCollected = 3;
     driver->tap(GLFW_KEY_SPACE);
-    EXPECT_FALSE(game.paused);
-    EXPECT_EQ(game.coinsCollected, 0) << "a new game";
+    EXPECT_FALSE(game.pause.paused);
+    EXPECT_EQ(game.round.coinsCollected, 0) << "a new game";
     EXPECT_EQ(game.difficulty, Difficulty::Relaxed);
     bool word = false;
     for (const HudLine& line : hudLines(0)) {
@@ -159,10 +159,10 @@ TEST_F(MenuTest, TheMouseChoosesAndTheControlsItSetsTurnTiltAndHide) {
     const HudLine* invert = lineStarting("Invert vertical look");
     ASSERT_NE(invert, nullptr);
     pointAt(*invert);
-    EXPECT_EQ(game.menuItem, 5) << "hovering selects";
+    EXPECT_EQ(game.menu.menuItem, 5) << "hovering selects";
     click();
     EXPECT_TRUE(game.invertLook);
-    EXPECT_TRUE(game.paused);
+    EXPECT_TRUE(game.pause.paused);
     pointAt(*lineStarting("Hiding"));
     click();
     EXPECT_TRUE(game.hideToggles);
@@ -172,9 +172,9 @@ TEST_F(MenuTest, TheMouseChoosesAndTheControlsItSetsTurnTiltAndHide) {
     driver->moveCursor(2.0, 2.0);
     driver->releaseMouse(GLFW_MOUSE_BUTTON_LEFT);
     EXPECT_FALSE(glfwWindowShouldClose(game.window->handle));
-    EXPECT_TRUE(game.paused);
+    EXPECT_TRUE(game.pause.paused);
     click(); // outside every item: play on
-    EXPECT_FALSE(game.paused);
+    EXPECT_FALSE(game.pause.paused);
 
     // The same cursor move at each setting: 20 pixels right and 10 up.
     const struct {
@@ -212,18 +212,18 @@ TEST_F(MenuTest, TheMouseChoosesAndTheControlsItSetsTurnTiltAndHide) {
 TEST_F(MenuTest, TheFirstRunWaitsForTheDifficultyChoice) {
     driver->stepHeadless(1);
     openFirstRunChoice();
-    ASSERT_TRUE(game.paused);
+    ASSERT_TRUE(game.pause.paused);
     EXPECT_TRUE(showsLine("Normal"));
     EXPECT_TRUE(showsLine("Relaxed"));
-    EXPECT_EQ(game.menuItem, 0) << "normal is selected";
+    EXPECT_EQ(game.menu.menuItem, 0) << "normal is selected";
     driver->tap(GLFW_KEY_P);
     driver->moveCursor(2.0, 2.0);
     click();
     applyMenuAction(MenuAction::Back);
-    EXPECT_TRUE(game.paused) << "nothing but the choice plays on";
+    EXPECT_TRUE(game.pause.paused) << "nothing but the choice plays on";
     applyMenuAction(MenuAction::Down);
     applyMenuAction(MenuAction::Choose);
-    EXPECT_FALSE(game.paused);
+    EXPECT_FALSE(game.pause.paused);
     EXPECT_EQ(game.difficulty, Difficulty::Relaxed) << "from this very game";
     // The player resizes the window: the size is remembered with the choice.
     glfwSetWindowSize(game.window->handle, 400, 300);
@@ -242,7 +242,7 @@ TEST_F(MenuTest, TheFirstRunWaitsForTheDifficultyChoice) {
 // Every page fits the window, from 320 x 240 up, and its text grows with the window.
 TEST_F(MenuTest, EveryPageFitsTheWindowAndScalesWithIt) {
     for (const MenuPage page : {MenuPage::Main, MenuPage::Controls, MenuPage::FirstRun}) {
-        game.menuPage = page;
+        game.menu.menuPage = page;
         float previousScale = 0.0f;
         for (const glm::ivec2 size : {glm::ivec2(320, 240), glm::ivec2(1280, 720), glm::ivec2(1920, 1080)}) {
             SCOPED_TRACE(testing::Message() << static_cast<int>(page) << " at " << size.x << "x" << size.y);

@@ -121,20 +121,20 @@ WorldValues worldValues() {
         add(values, "coin " + std::to_string(i) + " rotation", game.coins[i]->getRotation());
     }
     values.emplace_back("sea phase", game.water->getMoveFactor());
-    values.emplace_back("currentFrame", game.currentFrame);
-    values.emplace_back("lastFrameClock", game.lastFrameClock);
-    values.emplace_back("deltaTime", game.deltaTime);
-    values.emplace_back("frameTime", game.frameTime);
-    values.emplace_back("statusTime", game.statusTime);
-    values.emplace_back("endTime", game.endTime);
-    values.emplace_back("gameStartTime", game.gameStartTime);
-    values.emplace_back("boatArrivalTime", game.boatArrivalTime);
-    values.emplace_back("coinsCollected", game.coinsCollected);
+    values.emplace_back("currentFrame", game.timing.currentFrame);
+    values.emplace_back("lastFrameClock", game.timing.lastFrameClock);
+    values.emplace_back("deltaTime", game.timing.deltaTime);
+    values.emplace_back("frameTime", game.timing.frameTime);
+    values.emplace_back("statusTime", game.status.statusTime);
+    values.emplace_back("endTime", game.round.endTime);
+    values.emplace_back("gameStartTime", game.round.gameStartTime);
+    values.emplace_back("boatArrivalTime", game.round.boatArrivalTime);
+    values.emplace_back("coinsCollected", game.round.coinsCollected);
     values.emplace_back("coins left", static_cast<double>(game.coins.size()));
-    values.emplace_back("objectsTotal", game.objectsTotal);
-    values.emplace_back("objectsDrawn", game.objectsDrawn);
-    values.emplace_back("detected", game.detected);
-    values.emplace_back("pausedSeconds", game.pausedSeconds);
+    values.emplace_back("objectsTotal", game.statistics.objectsTotal);
+    values.emplace_back("objectsDrawn", game.statistics.objectsDrawn);
+    values.emplace_back("detected", game.round.detected);
+    values.emplace_back("pausedSeconds", game.pause.pausedSeconds);
     return values;
 }
 
@@ -188,9 +188,9 @@ TEST_F(OneWayFrameTest, AnUpdateMakesNoGlCallAndTheNextPictureAppliesWhatItChang
     driver->stepHeadless(2);
     const std::map<std::string, long> updateCalls = closeGlCallCount();
 
-    ASSERT_FALSE(game.paused);
+    ASSERT_FALSE(game.pause.paused);
     EXPECT_EQ(game.coins.size(), coins - 1) << "a coin was taken";
-    EXPECT_TRUE(game.detected) << "the eye caught the crate";
+    EXPECT_TRUE(game.round.detected) << "the eye caught the crate";
     EXPECT_EQ(watcher.getLight().diffuse, glm::vec3(1.0f, 0.0f, 0.0f));
     EXPECT_EQ(total(updateCalls), 0) << "GL calls in the update:" << describe(updateCalls);
 
@@ -233,11 +233,11 @@ TEST_F(OneWayFrameTest, TheUpdateTurnsTheCoinsAndMovesTheRipplesByTheStep) {
         float expectedStep;
     } cases[] = {{false, 0.05, 0.05f}, {true, 0.05, 1.0f}};
     for (const auto& c : cases) {
-        game.frameDependency = c.frameDependent;
+        game.switches.frameDependency = c.frameDependent;
         const float coin = game.coins.front()->getRotation().y;
         const float ripples = game.water->getMoveFactor();
         driver->stepHeadless(1, c.clockStep);
-        ASSERT_FLOAT_EQ(game.deltaTime, c.expectedStep);
+        ASSERT_FLOAT_EQ(game.timing.deltaTime, c.expectedStep);
         EXPECT_NEAR(game.coins.front()->getRotation().y - coin, 190.0f * c.expectedStep, 1e-3f);
         const float moved = game.water->getMoveFactor() - ripples;
         EXPECT_NEAR(moved - std::floor(moved), 0.025f * c.expectedStep, 1e-5f) << "0.025 repeats a second";

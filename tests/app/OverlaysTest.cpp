@@ -48,7 +48,7 @@ protected:
 
 TEST_F(OverlaysTest, EveryGameOpensWithWhatToDoWhichFadesAfterSomeSeconds) {
     driver->stepHeadless();
-    const double start = game.gameStartTime;
+    const double start = game.round.gameStartTime;
     ASSERT_EQ(start, gameTime()) << "the first frame of the game";
     std::optional<HudLine> line = shown(kStartLine);
     ASSERT_TRUE(line);
@@ -60,30 +60,30 @@ TEST_F(OverlaysTest, EveryGameOpensWithWhatToDoWhichFadesAfterSomeSeconds) {
     ASSERT_TRUE(line);
     EXPECT_GT(line->opacity, 0.0f);
     EXPECT_LT(line->opacity, 1.0f) << "fading";
-    game.showHelp = true;
+    game.help.showHelp = true;
     EXPECT_FALSE(shown(kStartLine)) << "the help says it all";
-    game.showHelp = false;
+    game.help.showHelp = false;
     driver->setClock(driver->getClock() + 1.01);
     EXPECT_FALSE(shown(kStartLine));
 
     // A new game opens with it again.
-    game.detected = true;
+    game.round.detected = true;
     driver->stepHeadless();
-    driver->stepHeadless(1, game.endTime + 5.1 - gameTime());
-    ASSERT_EQ(game.endTime, 0.0) << "restarted";
+    driver->stepHeadless(1, game.round.endTime + 5.1 - gameTime());
+    ASSERT_EQ(game.round.endTime, 0.0) << "restarted";
     driver->stepHeadless();
     EXPECT_TRUE(shown(kStartLine));
 }
 
 TEST_F(OverlaysTest, EachCoinChimesAndTheTenthBringsWordOfTheBoat) {
-    game.coinsCollected = 8;
+    game.round.coinsCollected = 8;
     takeACoin();
     EXPECT_EQ(game.soundSystem->getPickupsStarted(), 1);
     EXPECT_FALSE(shown(kBoatMessage));
 
     takeACoin();
     EXPECT_EQ(game.soundSystem->getPickupsStarted(), 2);
-    ASSERT_EQ(game.coinsCollected, 10);
+    ASSERT_EQ(game.round.coinsCollected, 10);
     const std::optional<HudLine> message = shown(kBoatMessage);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->opacity, 1.0f);

@@ -61,7 +61,7 @@ Motion motion() {
     }
     now.ripples = game.water->getMoveFactor();
     now.player = game.player->getPosition();
-    now.endTime = game.endTime;
+    now.endTime = game.round.endTime;
     return now;
 }
 
@@ -81,16 +81,16 @@ protected:
 
 TEST_F(PauseTest, AnHourOfPauseMovesNothingCountsNothingAndTheNextStepIsOrdinary) {
     driver->stepHeadless(2);
-    game.detected = true; // lost: the five seconds to the restart begin
+    game.round.detected = true; // lost: the five seconds to the restart begin
     driver->step(1);
-    const double end = game.endTime;
+    const double end = game.round.endTime;
     ASSERT_GT(end, 0.0);
     Player* const player = game.player;
     const Motion before = motion();
     const double pausedAt = gameTime();
 
     driver->tap(GLFW_KEY_P);
-    ASSERT_TRUE(game.paused);
+    ASSERT_TRUE(game.pause.paused);
     EXPECT_EQ(cursorMode(), GLFW_CURSOR_NORMAL) << "the cursor is free";
     EXPECT_TRUE(Mix_Paused(game.soundSystem->musicChannel())) << "the music is held";
     driver->stepHeadless(12, 300.0);
@@ -98,14 +98,14 @@ TEST_F(PauseTest, AnHourOfPauseMovesNothingCountsNothingAndTheNextStepIsOrdinary
     // leaves the step as the last frame took it. The pause only marks the picture stale; the
     // frame loop draws it, once.
     driver->step(1, 0.0);
-    const float step = game.deltaTime;
+    const float step = game.timing.deltaTime;
     frameProfile.triangles = 0;
     repaintWhilePaused();
     EXPECT_EQ(frameProfile.triangles, 0u) << "the pause draws nothing itself";
     driver->step(1, 0.0);
     EXPECT_GT(frameProfile.triangles, 0u) << "the loop draws the stale picture";
-    EXPECT_FALSE(game.pausedPictureStale) << "the picture was drawn";
-    EXPECT_EQ(game.deltaTime, step);
+    EXPECT_FALSE(game.pause.pausedPictureStale) << "the picture was drawn";
+    EXPECT_EQ(game.timing.deltaTime, step);
     frameProfile.triangles = 0;
     driver->step(1, 0.0);
     EXPECT_EQ(frameProfile.triangles, 0u) << "a picture that is not stale is not drawn again";
@@ -114,18 +114,18 @@ TEST_F(PauseTest, AnHourOfPauseMovesNothingCountsNothingAndTheNextStepIsOrdinary
     EXPECT_EQ(game.player, player) << "no restart";
 
     driver->tap(GLFW_KEY_P);
-    ASSERT_FALSE(game.paused);
+    ASSERT_FALSE(game.pause.paused);
     EXPECT_EQ(cursorMode(), GLFW_CURSOR_DISABLED);
     EXPECT_FALSE(Mix_Paused(game.soundSystem->musicChannel()));
     driver->stepHeadless(1, 1.0 / 30.0);
-    EXPECT_NEAR(game.deltaTime, 1.0 / 30.0, 1e-6) << "no long step after the pause";
+    EXPECT_NEAR(game.timing.deltaTime, 1.0 / 30.0, 1e-6) << "no long step after the pause";
     EXPECT_FALSE(motion().platforms == before.platforms) << "and the world moves on";
-    EXPECT_EQ(game.endTime, end);
+    EXPECT_EQ(game.round.endTime, end);
     EXPECT_EQ(game.player, player) << "the end message still has its five seconds";
 
     driver->stepHeadless(1, end + 5.1 - gameTime());
     EXPECT_NE(game.player, player) << "restarted five seconds of play after the loss";
-    EXPECT_EQ(game.endTime, 0.0);
+    EXPECT_EQ(game.round.endTime, 0.0);
 }
 
 // A key held down through a pause walks on from the resume, neither more (the pause's time) nor
@@ -146,7 +146,7 @@ TEST_F(PauseTest, AKeyHeldThroughAPauseWalksAnOrdinaryStepAfterIt) {
 
 TEST_F(PauseTest, LosingTheFocusOrMinimisingPausesAndOnlyPOrAClickResumes) {
     driver->setFocus(false);
-    EXPECT_TRUE(game.paused);
+    EXPECT_TRUE(game.pause.paused);
     std::vector<std::string> texts;
     for (const HudLine& line : overlayLines(game.screenWidth, game.screenHeight)) {
         texts.push_back(line.text);
@@ -156,7 +156,7 @@ TEST_F(PauseTest, LosingTheFocusOrMinimisingPausesAndOnlyPOrAClickResumes) {
                         "P, Backspace or a click outside: play on    ESC: quit the game"),
               texts.end());
     driver->setFocus(true);
-    EXPECT_TRUE(game.paused) << "coming back to the window does not resume by itself";
+    EXPECT_TRUE(game.pause.paused) << "coming back to the window does not resume by itself";
 
     // The free cursor and the wheel move nothing.
     const float pitch = game.camera->pitch;
@@ -170,15 +170,15 @@ TEST_F(PauseTest, LosingTheFocusOrMinimisingPausesAndOnlyPOrAClickResumes) {
     EXPECT_EQ(game.player->getRotation().y, heading);
 
     driver->pressMouse(GLFW_MOUSE_BUTTON_LEFT);
-    EXPECT_TRUE(game.paused) << "a click is a press and its release";
+    EXPECT_TRUE(game.pause.paused) << "a click is a press and its release";
     driver->releaseMouse(GLFW_MOUSE_BUTTON_LEFT);
-    EXPECT_FALSE(game.paused);
-    EXPECT_TRUE(game.firstMouse) << "the cursor's jump back into the window turns nothing";
+    EXPECT_FALSE(game.pause.paused);
+    EXPECT_TRUE(game.input.firstMouse) << "the cursor's jump back into the window turns nothing";
 
     windowIconifyCallback(window(), GLFW_TRUE);
-    EXPECT_TRUE(game.paused);
+    EXPECT_TRUE(game.pause.paused);
     driver->tap(GLFW_KEY_P);
-    EXPECT_FALSE(game.paused);
+    EXPECT_FALSE(game.pause.paused);
 
     // Hiding, then paused: letting the button go still ends the hiding, and does not resume.
     driver->pressMouse(GLFW_MOUSE_BUTTON_RIGHT);
@@ -187,7 +187,7 @@ TEST_F(PauseTest, LosingTheFocusOrMinimisingPausesAndOnlyPOrAClickResumes) {
     driver->releaseMouse(GLFW_MOUSE_BUTTON_RIGHT);
     EXPECT_FALSE(game.player->hiding);
     EXPECT_FALSE(game.camera->lookAround);
-    EXPECT_TRUE(game.paused);
+    EXPECT_TRUE(game.pause.paused);
 
     driver->tap(GLFW_KEY_ESCAPE);
     EXPECT_TRUE(glfwWindowShouldClose(window())) << "Escape quits while paused";
@@ -218,7 +218,7 @@ TEST(Pause, AnotherWindowTakingTheFocusPausesTheGame) {
     GLFWwindow* other = glfwCreateWindow(64, 64, "another program", nullptr, nullptr);
     ASSERT_NE(other, nullptr);
     glfwFocusWindow(other);
-    EXPECT_TRUE(waitFor([] { return game.paused; }));
+    EXPECT_TRUE(waitFor([] { return game.pause.paused; }));
     glfwDestroyWindow(other);
 }
 
@@ -245,7 +245,7 @@ TEST(Pause, AFocusLossTheServerNoLongerHoldsDoesNotPause) {
         resumeGame();
         x.setFocus(focus.focus);
         windowFocusCallback(window, GLFW_FALSE);
-        EXPECT_EQ(game.paused, focus.paused) << focus.what;
+        EXPECT_EQ(game.pause.paused, focus.paused) << focus.what;
     }
     resumeGame();
 }
@@ -297,9 +297,9 @@ TEST_F(PauseTest, TheHelpPausesTheGameThroughBothPagesAndGivesBackWhatItFound) {
             const double before = gameTime();
             const Motion moved = motion();
             driver->tap(step.key);
-            EXPECT_EQ(game.showHelp, step.help);
-            EXPECT_EQ(game.helpInspectionPage, step.inspection);
-            EXPECT_EQ(game.paused, step.paused);
+            EXPECT_EQ(game.help.showHelp, step.help);
+            EXPECT_EQ(game.help.helpInspectionPage, step.inspection);
+            EXPECT_EQ(game.pause.paused, step.paused);
             EXPECT_EQ(showsPauseScreen(), step.pauseScreen);
             driver->stepHeadless(3, 10.0);
             if (step.paused) {

@@ -223,7 +223,7 @@ TEST_F(QualityLevelsTest, EachLevelSizesItsTargetsAndStillShowsTheConeTheCoinAnd
         {QualityLevel::Low, {80, 45}, {192, 108}, 1024, 4},
     };
     driver->step(2);
-    const int drawnAtFull = game.objectsDrawn;
+    const int drawnAtFull = game.statistics.objectsDrawn;
     std::optional<SceneParts> full;
     for (const Expected& expected : levels) {
         SCOPED_TRACE(qualityName(expected.level));
@@ -239,11 +239,12 @@ TEST_F(QualityLevelsTest, EachLevelSizesItsTargetsAndStillShowsTheConeTheCoinAnd
         EXPECT_EQ(uniformInt(*game.shaderModel, "moonShadowTaps"), expected.taps);
         EXPECT_EQ(uniformInt(*game.shaderTerrain, "moonShadowTaps"), expected.taps);
         if (expected.level == QualityLevel::Full) {
-            EXPECT_EQ(game.objectsDrawn, drawnAtFull) << "culling keeps its default, off";
+            EXPECT_EQ(game.statistics.objectsDrawn, drawnAtFull) << "culling keeps its default, off";
         } else {
-            EXPECT_LT(game.objectsDrawn, drawnAtFull - 10) << "what lies behind the camera is culled";
+            EXPECT_LT(game.statistics.objectsDrawn, drawnAtFull - 10)
+                << "what lies behind the camera is culled";
         }
-        EXPECT_FALSE(game.frustumCulling) << "the player's own switch is left alone";
+        EXPECT_FALSE(game.switches.frustumCulling) << "the player's own switch is left alone";
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
         const SceneParts shown = parts();

@@ -14,9 +14,10 @@
 namespace {
 
 auto switches() {
-    return std::make_tuple(game.showHelp, game.frameDependency, game.wireframe, game.textureLinear,
-                           game.mipmapMode, game.showFps, game.showTriangles, game.frustumCulling,
-                           game.transparency, game.cheat);
+    return std::make_tuple(game.help.showHelp, game.switches.frameDependency, game.switches.wireframe,
+                           game.switches.textureLinear, game.switches.mipmapMode, game.switches.showFps,
+                           game.switches.showTriangles, game.switches.frustumCulling,
+                           game.switches.transparency, game.switches.cheat);
 }
 
 using RestartSoakTest = GameFixture;
@@ -35,9 +36,9 @@ TEST_F(RestartSoakTest, TwoHundredRestartsLeaveTheIslandTheSwitchesAndTheHeapAsT
     std::vector<std::size_t> heap(kRestarts + 1, 0);
     for (int n = 0; n < kRestarts; ++n) {
         ASSERT_EQ(playToRestart(*driver, nthEnd(n)), "") << "game " << n + 1;
-        ASSERT_EQ(game.objectsTotal, 56) << "after restart " << n + 1;
+        ASSERT_EQ(game.statistics.objectsTotal, 56) << "after restart " << n + 1;
         ASSERT_EQ(game.coins.size(), 10u) << "after restart " << n + 1;
-        ASSERT_EQ(game.coinsCollected, 0);
+        ASSERT_EQ(game.round.coinsCollected, 0);
         ASSERT_TRUE(switches() == switchesBefore) << "after restart " << n + 1;
         heap[n + 1] = heapInUse();
     }

@@ -35,7 +35,7 @@ TEST_F(ScriptedWalkTest, ThePlayerWalksJumpsAndLandsWithoutSinkingIntoTheGround)
     float walked = 0.0f;
     for (int frame = 0; frame < 8; ++frame) {
         stepFrame(0.05);
-        walked += game.deltaTime;
+        walked += game.timing.deltaTime;
         EXPECT_GE(player.getPosition().y, groundUnder(player) - 1e-4f) << "frame " << frame;
         EXPECT_FALSE(player.airborne);
     }
@@ -84,7 +84,7 @@ TEST_F(ScriptedWalkTest, StalledFramesWithForwardHeldEndInTheSeaNotOffTheMap) {
         ASSERT_EQ(game.player, player) << "the game ended some other way";
         const glm::vec3 after = player->getPosition();
         EXPECT_LE(glm::distance(glm::vec2(after.x, after.z), glm::vec2(before.x, before.z)),
-                  game.playerSpeed * longestFrameStep + 1e-3f)
+                  game.input.playerSpeed * longestFrameStep + 1e-3f)
             << "frame " << frames;
         before = after;
         ++frames;

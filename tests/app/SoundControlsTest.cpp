@@ -89,14 +89,14 @@ TEST_F(SoundControlsTest, EachKeySetsTheMixersVolumeShowsTheLevelAndRemembersIt)
     EXPECT_EQ(levelShown(), "Volume: 0%");
     driver->setClock(driver->getClock() + 0.2);
     EXPECT_EQ(levelShown(), "") << "two seconds";
-    EXPECT_FALSE(game.paused) << "no key of these pauses";
+    EXPECT_FALSE(game.pause.paused) << "no key of these pauses";
 
     // The next run starts where this one left the sound.
     saveSettingsNow();
-    game.volumeLevel = 10;
+    game.sound.volumeLevel = 10;
     loadGameSettings();
     applySoundLevel();
-    EXPECT_EQ(game.volumeLevel, 0);
+    EXPECT_EQ(game.sound.volumeLevel, 0);
     EXPECT_EQ(Mix_MasterVolume(-1), 0);
 
     // A settings folder the game may not write: said once, and the keys still work.

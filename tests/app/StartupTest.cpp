@@ -80,7 +80,7 @@ void expectAllReleased(const std::string& what) {
     EXPECT_TRUE(game.litShaders.empty() && game.trees.empty() && game.eyes.empty() && game.grass.empty() &&
                 game.coins.empty())
         << what;
-    EXPECT_EQ(game.objectsTotal, 0) << what;
+    EXPECT_EQ(game.statistics.objectsTotal, 0) << what;
     EXPECT_EQ(SpotLight::count + PointLight::count + DirectionalLight::count, 0) << what;
 }
 

@@ -169,7 +169,7 @@ TEST_F(WaterPassesTest, TheReflectionTargetHoldsTheMirroredSky) {
 
 TEST_F(WaterPassesTest, TheScreenPassAddsTheSeasTwoTriangles) {
     for (bool wireframe : {false, true}) {
-        game.wireframe = wireframe;
+        game.switches.wireframe = wireframe;
         releaseWaterClipPlane();
         const float before = game.water->getMoveFactor();
         const unsigned int scene = drawScene();
@@ -185,7 +185,7 @@ TEST_F(WaterPassesTest, F4SwitchesTheSeaTargetsAndTheSkyBetweenLinearAndNearest)
     for (bool linear : {false, true}) {
         press(GLFW_KEY_F4);
         release(GLFW_KEY_F4);
-        ASSERT_EQ(game.textureLinear, linear);
+        ASSERT_EQ(game.switches.textureLinear, linear);
         applyDisplaySwitches(); // the next picture's first step
         const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
         for (GLuint texture : targets) {

@@ -401,19 +401,19 @@ TEST(Model, FilterSwitchesReachEveryTexture) {
     ASSERT_EQ(textures.size(), 2u);
 
     game = GameState{};
-    game.textureLinear = false;
+    game.switches.textureLinear = false;
     model.applyTextureFilter();
     for (const MeshTexture& texture : textures) {
         EXPECT_EQ(textureParameter(texture.id, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
     }
-    game.textureLinear = true;
+    game.switches.textureLinear = true;
     model.applyTextureFilter();
     EXPECT_EQ(textureParameter(textures[1].id, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
 
     const std::vector<std::pair<int, GLint>> modes = {
         {1, GL_NEAREST_MIPMAP_NEAREST}, {2, GL_LINEAR}, {0, GL_LINEAR_MIPMAP_LINEAR}};
     for (const auto& [mode, filter] : modes) {
-        game.mipmapMode = mode;
+        game.switches.mipmapMode = mode;
         model.applyMipmapFilter();
         for (const MeshTexture& texture : textures) {
             EXPECT_EQ(textureParameter(texture.id, GL_TEXTURE_MIN_FILTER), filter) << "mode " << mode;

@@ -37,53 +37,53 @@ protected:
 
 TEST_F(ScenePassesTest, WithoutCullingEveryEntityIsDrawnAndCounted) {
     drawScene();
-    EXPECT_EQ(game.objectsDrawn, entitiesInLists());
-    EXPECT_EQ(game.objectsDrawn, 11 + 10 + 11 + 20 + 3) << "platforms are not counted";
+    EXPECT_EQ(game.statistics.objectsDrawn, entitiesInLists());
+    EXPECT_EQ(game.statistics.objectsDrawn, 11 + 10 + 11 + 20 + 3) << "platforms are not counted";
 
-    game.coinsCollected = 10; // the boat shows
+    game.round.coinsCollected = 10; // the boat shows
     drawScene();
-    EXPECT_EQ(game.objectsDrawn, entitiesInLists() + 1);
+    EXPECT_EQ(game.statistics.objectsDrawn, entitiesInLists() + 1);
 }
 
 TEST_F(ScenePassesTest, CullingSkipsEntitiesBehindTheCamera) {
     Entity* coin = game.coins.front();
     const Camera& camera = *game.camera;
-    game.frustumCulling = true;
+    game.switches.frustumCulling = true;
 
     coin->setPosition(camera.position + camera.front * 10.0f);
     drawScene();
-    const int withCoinInView = game.objectsDrawn;
+    const int withCoinInView = game.statistics.objectsDrawn;
 
     coin->setPosition(camera.position - camera.front * 0.5f);
     drawScene();
-    EXPECT_EQ(game.objectsDrawn, withCoinInView - 1);
+    EXPECT_EQ(game.statistics.objectsDrawn, withCoinInView - 1);
 
-    game.frustumCulling = false;
+    game.switches.frustumCulling = false;
     drawScene();
-    EXPECT_EQ(game.objectsDrawn, entitiesInLists());
+    EXPECT_EQ(game.statistics.objectsDrawn, entitiesInLists());
     EXPECT_LT(withCoinInView, entitiesInLists()) << "from the start most of the island lies outside the view";
 }
 
 TEST_F(ScenePassesTest, GrassIsKeptUpTo500UnitsOutsideAPlane) {
-    game.frustumCulling = true;
+    game.switches.frustumCulling = true;
     const Camera& camera = *game.camera;
     for (Entity* patch : game.grass) {
         patch->setPosition(camera.position - camera.front * 2.0f); // behind, within the margin
     }
     ASSERT_FALSE(game.frustum->containsPoint(game.grass.front()->getPosition()));
     drawScene();
-    int grassCounted = game.objectsDrawn;
+    int grassCounted = game.statistics.objectsDrawn;
     for (Entity* patch : game.grass) {
         patch->setPosition(camera.position - camera.front * 1.0e6f);
     }
     drawScene();
-    grassCounted -= game.objectsDrawn;
+    grassCounted -= game.statistics.objectsDrawn;
     EXPECT_EQ(grassCounted, 20);
 }
 
 TEST_F(ScenePassesTest, WireFrameSubmitsTheSameTriangleCount) {
     const unsigned int filled = drawScene();
-    game.wireframe = true;
+    game.switches.wireframe = true;
     const unsigned int lines = drawScene();
     EXPECT_EQ(lines, filled);
     EXPECT_GT(filled, 0u);
@@ -112,7 +112,7 @@ TEST_F(ScenePassesTest, WireFrameSubmitsTheSameTriangleCount) {
 // The coins turn in the game's update; the shadow walk draws them as they stand.
 TEST_F(ScenePassesTest, TheShadowWalkLeavesTheCoinsAsTheyStand) {
     const glm::vec3 before = game.coins.front()->getRotation();
-    game.deltaTime = 0.1f;
+    game.timing.deltaTime = 0.1f;
     drawShadowCasters();
     EXPECT_EQ(game.coins.front()->getRotation(), before);
     EXPECT_EQ(currentProgram(), 0);

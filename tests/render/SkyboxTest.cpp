@@ -130,7 +130,7 @@ class SkyInTheSceneTest : public GameFixture {};
 TEST_F(SkyInTheSceneTest, TheSceneCountsTheSkysTwelveTrianglesFilledAndAsLines) {
     stepFrame();
     for (bool wireframe : {false, true}) {
-        game.wireframe = wireframe;
+        game.switches.wireframe = wireframe;
         const unsigned int withSky = drawScene();
         Skybox* sky = game.skybox;
         game.skybox = nullptr;

@@ -417,26 +417,26 @@ TEST(Terrain, FilterSwitchesReachTheGroundTexturesButNotTheBlendMap) {
     const std::array<GLuint, 5>& textures = terrain.getTextures();
 
     game = GameState{};
-    game.textureLinear = false;
+    game.switches.textureLinear = false;
     terrain.applyTextureFilter();
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(textureParameter(textures[i], GL_TEXTURE_MAG_FILTER), GL_NEAREST) << i;
     }
-    game.textureLinear = true;
+    game.switches.textureLinear = true;
     terrain.applyTextureFilter();
     EXPECT_EQ(textureParameter(textures[2], GL_TEXTURE_MAG_FILTER), GL_LINEAR);
 
     const std::vector<std::pair<int, GLint>> modes = {
         {1, GL_NEAREST_MIPMAP_NEAREST}, {2, GL_LINEAR}, {0, GL_LINEAR_MIPMAP_LINEAR}, {2, GL_LINEAR}};
     for (const auto& [mode, filter] : modes) {
-        game.mipmapMode = mode;
+        game.switches.mipmapMode = mode;
         terrain.applyMipmapFilter();
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(textureParameter(textures[i], GL_TEXTURE_MIN_FILTER), filter) << "mode " << mode;
         }
     }
     EXPECT_EQ(textureParameter(textures[4], GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
-    game.textureLinear = false;
+    game.switches.textureLinear = false;
     terrain.applyTextureFilter();
     EXPECT_EQ(textureParameter(textures[4], GL_TEXTURE_MAG_FILTER), GL_LINEAR);
     GLint bound = -1;

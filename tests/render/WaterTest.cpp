@@ -139,7 +139,7 @@ TEST_F(WaterTest, AnIncompleteFrameBufferIsReportedAndTheGameGoesOn) {
 TEST_F(WaterTest, MagnificationFilterFollowsTheSwitchAndMinificationStaysLinear) {
     const WaterFrameBuffers& targets = *game.waterFrameBuffers;
     for (bool linear : {false, true, false}) {
-        game.textureLinear = linear;
+        game.switches.textureLinear = linear;
         targets.applyTextureFilter();
         for (GLuint colour : {targets.getReflectionTexture(), targets.getRefractionTexture()}) {
             EXPECT_EQ(textureParameter(colour, GL_TEXTURE_MAG_FILTER), linear ? GL_LINEAR : GL_NEAREST);

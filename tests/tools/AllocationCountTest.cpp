@@ -64,9 +64,9 @@ TEST_F(SteadyFrameTest, TheGameAllocatesNothingInASteadyFrame) {
         << "operator new " << texts.gameNew << ", malloc " << texts.gameMalloc;
 
     // Caught: the end messages show every frame until the restart five seconds later.
-    game.detected = true;
+    game.round.detected = true;
     const AllocationCount caught = countFrames();
-    ASSERT_TRUE(game.detected) << "still the lost screen";
+    ASSERT_TRUE(game.round.detected) << "still the lost screen";
     EXPECT_EQ(gameAllocations(caught), 0)
         << "operator new " << caught.gameNew << ", malloc " << caught.gameMalloc;
 }

@@ -49,25 +49,25 @@ protected:
     // A won game shows its message and starts again five seconds later with ten fresh coins.
     void expectWinThenRestart(const PlayResult& run) {
         ASSERT_TRUE(run.won) << run.failure << "\n" << logOf(run);
-        EXPECT_FALSE(game.cheat);
-        EXPECT_EQ(game.coinsCollected, kCoinsNeeded);
-        EXPECT_TRUE(game.won);
+        EXPECT_FALSE(game.switches.cheat);
+        EXPECT_EQ(game.round.coinsCollected, kCoinsNeeded);
+        EXPECT_TRUE(game.round.won);
         EXPECT_TRUE(updateEndOfGame().won) << "\"You've Won!!!\" shows";
-        const double end = game.endTime;
+        const double end = game.round.endTime;
         EXPECT_GT(end, 0.0);
         // GLFW's clock runs on a little past the time set, so the frames' readings lie just
         // after the set clock.
         while (driver->getClock() < end + 4.9) {
             driver->stepHeadless(1, 1.0 / 30.0);
         }
-        EXPECT_TRUE(game.won) << "the message stays five seconds";
-        while (game.won && driver->getClock() < end + 5.5) {
+        EXPECT_TRUE(game.round.won) << "the message stays five seconds";
+        while (game.round.won && driver->getClock() < end + 5.5) {
             driver->stepHeadless(1, 1.0 / 30.0);
         }
-        EXPECT_FALSE(game.won) << "a new game five seconds after the win";
+        EXPECT_FALSE(game.round.won) << "a new game five seconds after the win";
         EXPECT_EQ(game.coins.size(), 10u);
-        EXPECT_EQ(game.coinsCollected, 0);
-        EXPECT_EQ(game.objectsTotal, kObjectsAtStart);
+        EXPECT_EQ(game.round.coinsCollected, 0);
+        EXPECT_EQ(game.statistics.objectsTotal, kObjectsAtStart);
         const glm::vec3 p = game.player->getPosition();
         EXPECT_NEAR(p.x, kPlayerStart.x, 1e-3f);
         EXPECT_NEAR(p.z, kPlayerStart.z, 1e-3f);

@@ -155,32 +155,32 @@ TEST_F(EntityTest, DrawCountsTheObjectAndLeavesProgramZero) {
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("ERROR: Fehler beim Laden von ASSIMP Model : "),
               std::string::npos);
     Entity invisible(&missing, glm::vec3(0), glm::vec3(0), glm::vec3(1));
-    game.objectsDrawn = 4;
+    game.statistics.objectsDrawn = 4;
 
     EXPECT_EQ(entity.draw(*shader), 2u);
     EXPECT_EQ(currentProgram(), 0);
-    EXPECT_EQ(game.objectsDrawn, 5);
+    EXPECT_EQ(game.statistics.objectsDrawn, 5);
     EXPECT_EQ(entity.drawLines(*shader), 2u);
     EXPECT_EQ(currentProgram(), 0);
-    EXPECT_EQ(game.objectsDrawn, 6);
+    EXPECT_EQ(game.statistics.objectsDrawn, 6);
     EXPECT_EQ(invisible.draw(*shader), 0u) << "a model that failed to load draws nothing";
     EXPECT_EQ(currentProgram(), 0);
-    EXPECT_EQ(game.objectsDrawn, 7);
+    EXPECT_EQ(game.statistics.objectsDrawn, 7);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(EntityTest, LiveEntitiesAreCounted) {
     standOnFixtureGround();
-    game.objectsTotal = 3;
+    game.statistics.objectsTotal = 3;
     {
         Entity placed(quad.get(), glm::vec3(0), glm::vec3(0), glm::vec3(1));
-        EXPECT_EQ(game.objectsTotal, 4);
+        EXPECT_EQ(game.statistics.objectsTotal, 4);
         auto* standing = new Entity(quad.get(), glm::vec3(0), glm::vec3(1), 10.0f, 20.0f);
-        EXPECT_EQ(game.objectsTotal, 5);
+        EXPECT_EQ(game.statistics.objectsTotal, 5);
         delete standing;
-        EXPECT_EQ(game.objectsTotal, 4);
+        EXPECT_EQ(game.statistics.objectsTotal, 4);
     }
-    EXPECT_EQ(game.objectsTotal, 3);
+    EXPECT_EQ(game.statistics.objectsTotal, 3);
     EXPECT_EQ(quad->triangleCount(), 2u) << "the shared model outlives its entities";
 }
 

@@ -152,15 +152,15 @@ TEST_F(EyeTest, TheConeEdgeLiesAtTheOuterAngleAtAnyDistance) {
 }
 
 TEST_F(EyeTest, EachEyeOwnsOneSpotLight) {
-    game.objectsTotal = 0;
+    game.statistics.objectsTotal = 0;
     auto first = makeEye({0, 0, 0}, {0, 0, 0});
     auto* second = new Eye({5, 0, 0}, {0, 0, 0}, glm::vec3(1.0f), kBlack, kWhite, kWhite, 1, 0, 0, 20, 22);
     EXPECT_EQ(first->getLight().index, 0);
     EXPECT_EQ(second->getLight().uniformPrefix, "spotLights[1]");
     EXPECT_EQ(SpotLight::count, 2);
-    EXPECT_EQ(game.objectsTotal, 2);
+    EXPECT_EQ(game.statistics.objectsTotal, 2);
     Entity* asEntity = second;
     delete asEntity;
     EXPECT_EQ(SpotLight::count, 1);
-    EXPECT_EQ(game.objectsTotal, 1);
+    EXPECT_EQ(game.statistics.objectsTotal, 1);
 }

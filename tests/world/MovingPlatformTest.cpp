@@ -43,7 +43,7 @@ protected:
 
     // One frame's worth: the player's gravity and sea test, then the platform.
     void ride(MovingPlatform& platform, float seconds) {
-        game.deltaTime = seconds;
+        game.timing.deltaTime = seconds;
         game.player->applyGravity();
         game.player->update();
         platform.update();
@@ -51,7 +51,7 @@ protected:
 
     // Only the platform, with the player standing still far away.
     static void advance(MovingPlatform& platform, float seconds) {
-        game.deltaTime = seconds;
+        game.timing.deltaTime = seconds;
         platform.update();
     }
 };
@@ -241,7 +241,7 @@ TEST_F(MovingPlatformTest, WalkingOffTheRimDropsThePlayerFromRest) {
     EXPECT_EQ(player.verticalSpeed, 0.0f);
 
     const float height = player.getPosition().y;
-    game.deltaTime = 0.1f;
+    game.timing.deltaTime = 0.1f;
     player.applyGravity();
     EXPECT_NEAR(player.getPosition().y, height - 0.5f * 50.0f * 0.1f * 0.1f, 1e-4f) << "falling from rest";
 }
@@ -250,7 +250,7 @@ TEST_F(MovingPlatformTest, AJumpLeavesTheDiscUntilThePlayerFallsBackToIt) {
     MovingPlatform& lift = *game.platformLift; // travels straight down under the jumper
     Player& player = *game.player;
     standOn(lift, glm::vec3(0.5f, 0.0f, 0.0f));
-    game.deltaTime = 1.0f / 30.0f;
+    game.timing.deltaTime = 1.0f / 30.0f;
     player.move(MoveDirection::Jump);
     ASSERT_TRUE(player.airborne);
 

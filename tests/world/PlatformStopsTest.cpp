@@ -133,7 +133,7 @@ TEST_F(PlatformStopsTest, TheCrateWalksOntoTheLiftAtTheShoreRidesUpAndDownAndWal
         },
         kLiftRoundTrip));
     EXPECT_GT(highest, 19.9f);
-    EXPECT_EQ(game.coinsCollected, 1) << "coin 8 at the top";
+    EXPECT_EQ(game.round.coinsCollected, 1) << "coin 8 at the top";
 
     walkTo(stop, 7.0f, GLFW_KEY_S, false);
     driver->stepHeadless(10, kFrame);
@@ -234,7 +234,7 @@ TEST_F(PlatformStopsTest, TheSlideMeetsTheLiftAtEverySecondTopAfterHours) {
     int tops = 0;
     for (long frame = 1; frame <= 9L * 3600L * 30L; ++frame) {
         const float now = static_cast<float>(frame / 30.0);
-        game.deltaTime = now - lastClock;
+        game.timing.deltaTime = now - lastClock;
         lastClock = now;
         lift.update();
         slide.update();
@@ -297,7 +297,7 @@ protected:
     }
 
     static void runDiscs(float seconds) {
-        game.deltaTime = seconds;
+        game.timing.deltaTime = seconds;
         for (MovingPlatform* disc : {game.platformFerry, game.platformLift, game.platformSlide}) {
             disc->update();
         }

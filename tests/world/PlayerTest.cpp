@@ -22,7 +22,7 @@ constexpr float startZ = -139.0f;
 
 // The frame's length; set directly, since GLFW's clock runs on after glfwSetTime.
 void setFrameLength(float seconds) {
-    game.deltaTime = seconds;
+    game.timing.deltaTime = seconds;
 }
 
 // The game started up to its models, then the island's ground and a new player at the start
@@ -55,8 +55,8 @@ protected:
 
 TEST_F(PlayerTest, StartsOnTheGroundWithItsHandsAndCounts) {
     EXPECT_FLOAT_EQ(player->getPosition().y, game.terrain->heightAt(startX, startZ));
-    EXPECT_EQ(game.objectsTotal, 3) << "box and two hands";
-    EXPECT_EQ(game.playerSpeed, 12.0f);
+    EXPECT_EQ(game.statistics.objectsTotal, 3) << "box and two hands";
+    EXPECT_EQ(game.input.playerSpeed, 12.0f);
     EXPECT_FALSE(player->hiding || player->airborne || player->caught || player->inCone || player->drowned ||
                  player->escaped);
     expectNear(player->getLeftHand()->getScale(), glm::vec3(0.11f), 0.0f);
@@ -65,12 +65,12 @@ TEST_F(PlayerTest, StartsOnTheGroundWithItsHandsAndCounts) {
     expectNear(player->getLeftHand()->getPosition(), player->getPosition() + glm::vec3(1, 1, 0), 1e-5f);
     expectNear(player->getRightHand()->getPosition(), player->getPosition() + glm::vec3(-1, 1, 0), 1e-5f);
 
-    game.playerSpeed = 20.0f; // cheat speed
+    game.input.playerSpeed = 20.0f; // cheat speed
     delete game.player;
-    EXPECT_EQ(game.objectsTotal, 0);
+    EXPECT_EQ(game.statistics.objectsTotal, 0);
     game.player = new Player(glm::vec3(0.0f), glm::vec3(1.0f), startX, startZ);
     player = game.player;
-    EXPECT_EQ(game.playerSpeed, 12.0f) << "a new player walks at the normal speed";
+    EXPECT_EQ(game.input.playerSpeed, 12.0f) << "a new player walks at the normal speed";
 }
 
 TEST_F(PlayerTest, StepsFollowTheHeading) {
@@ -275,11 +275,11 @@ TEST_F(PlayerTest, DrawCountsBoxAndHandsAndKeepsTheCullingState) {
     for (GLenum face : {GL_BACK, GL_FRONT}) {
         glEnable(GL_CULL_FACE);
         glCullFace(face);
-        game.objectsDrawn = 0;
+        game.statistics.objectsDrawn = 0;
         EXPECT_EQ(player->draw(*game.shaderModel), expected);
-        EXPECT_EQ(game.objectsDrawn, 3);
+        EXPECT_EQ(game.statistics.objectsDrawn, 3);
         EXPECT_EQ(player->drawLines(*game.shaderModel), expected);
-        EXPECT_EQ(game.objectsDrawn, 6);
+        EXPECT_EQ(game.statistics.objectsDrawn, 6);
         EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
         GLint culled = 0;
         glGetIntegerv(GL_CULL_FACE_MODE, &culled);

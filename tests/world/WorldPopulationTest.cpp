@@ -31,7 +31,7 @@ TEST_F(WorldPopulationTest, StartupFillsTheIsland) {
     EXPECT_EQ(game.coins.size(), 10u);
     EXPECT_EQ(game.eyes.size(), 11u);
     // Boat 1, trees 11, eyes 11, grass 20, player with two hands 3, coins 10.
-    EXPECT_EQ(game.objectsTotal, 56);
+    EXPECT_EQ(game.statistics.objectsTotal, 56);
 
     const Terrain& ground = *game.terrain;
     for (const Entity* tree : game.trees) {
@@ -67,10 +67,10 @@ TEST_F(WorldPopulationTest, ANewPlayerAndFreshCoinsReplaceTheOldOnes) {
         delete coin;
     }
     game.coins.clear();
-    EXPECT_EQ(game.objectsTotal, 56 - 13);
+    EXPECT_EQ(game.statistics.objectsTotal, 56 - 13);
 
     createPlayerAndCoins();
-    EXPECT_EQ(game.objectsTotal, 56);
+    EXPECT_EQ(game.statistics.objectsTotal, 56);
     EXPECT_EQ(game.coins.size(), 10u);
     EXPECT_EQ(game.trees.front()->getPosition(), firstTree);
     EXPECT_EQ(game.eyes.size(), 11u);
@@ -125,9 +125,9 @@ TEST_F(WorldPopulationTest, ThreePlatformsStartAtTheirPlaces) {
 TEST_F(WorldPopulationTest, TheFrameTurnsAllEyesAlikeAndMovesThePlatforms) {
     // The frames' steps, as read from the clock, which runs on a little after being set.
     stepFrame(0.5);
-    float elapsed = game.deltaTime;
+    float elapsed = game.timing.deltaTime;
     stepFrame(0.25);
-    elapsed += game.deltaTime;
+    elapsed += game.timing.deltaTime;
     const float turned = game.eyes.front()->getRotation().y;
     for (const Eye* eye : game.eyes) {
         EXPECT_FLOAT_EQ(eye->getRotation().y, turned);

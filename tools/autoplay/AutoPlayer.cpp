@@ -284,7 +284,7 @@ AutoPlayer::Intent AutoPlayer::plan() {
         }
         return walkTowards(flat(slide));
     case LegKind::RideSlide:
-        if (slide.x <= kSlideRun.farEnd + 0.4f && game.coinsCollected >= kCoinsNeeded) {
+        if (slide.x <= kSlideRun.farEnd + 0.4f && game.round.coinsCollected >= kCoinsNeeded) {
             return next("steps off the slide's far end " + place(p));
         }
         return {};
@@ -370,7 +370,7 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
     startClock = driver.getClock();
     note("starts at program time " + std::to_string(startClock) + " s, " +
          std::to_string(1.0 / frameSeconds) + " frames per second");
-    int coins = game.coinsCollected;
+    int coins = game.round.coinsCollected;
     const float walkMargin = senses.marginDegrees;
     const float unhideMargin = senses.marginDegrees + kUnhideExtraMargin;
     picturesSeen.clear();
@@ -441,8 +441,8 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
         if (result.frames % 10 == 0) {
             result.path.push_back(game.player ? game.player->getPosition() : glm::vec3(0.0f));
         }
-        if (game.coinsCollected > coins && game.player) {
-            coins = game.coinsCollected;
+        if (game.round.coinsCollected > coins && game.player) {
+            coins = game.round.coinsCollected;
             const glm::vec3 at = game.player->getPosition();
             result.coins.push_back({at, driver.getClock() - startClock});
             note("takes coin " + std::to_string(coins) + " of " + std::to_string(kCoinsNeeded) + " at " +
@@ -456,12 +456,12 @@ PlayResult AutoPlayer::play(double timeLimit, int stopAfterCoins, void (*onFrame
             note(result.failure);
             break;
         }
-        if (game.won) {
+        if (game.round.won) {
             result.won = true;
             note("wins at the boat " + place(game.player->getPosition()));
             break;
         }
-        if (!game.player || game.detected || game.player->caught || game.player->hasDrowned()) {
+        if (!game.player || game.round.detected || game.player->caught || game.player->hasDrowned()) {
             const glm::vec3 at = game.player ? game.player->getPosition() : glm::vec3(0.0f);
             std::ostringstream why;
             why << "lost at " << place(at) << " after " << driver.getClock() - startClock << " s (frame "

@@ -301,7 +301,7 @@ void ReferenceFrame::drawColourPass(GLuint frameBuffer, int width, int height, c
     glDepthFunc(GL_LESS);
 
     glUseProgram(scene.name);
-    if (game.boat && game.coinsCollected == 10) {
+    if (game.boat && game.round.coinsCollected == 10) {
         drawEntity(scene, *game.boat);
     }
     drawPlatforms(scene);
@@ -348,7 +348,7 @@ void ReferenceFrame::drawShadowPass() {
         drawEntity(depth, *game.player);
     }
     drawTerrain(depth);
-    if (game.boat && game.coinsCollected == 10) {
+    if (game.boat && game.round.coinsCollected == 10) {
         drawEntity(depth, *game.boat);
     }
     drawPlatforms(depth);

@@ -72,8 +72,8 @@ void shutOutThePointer() {
 
 GameDriver::GameDriver(double startClock) : now(startClock) {
     pinClock(now);
-    game.lastFrameClock = gameTime();
-    game.lastFrame = static_cast<float>(game.lastFrameClock);
+    game.timing.lastFrameClock = gameTime();
+    game.timing.lastFrame = static_cast<float>(game.timing.lastFrameClock);
     shutOutTheDesktop();
 }
 
@@ -148,7 +148,7 @@ void GameDriver::setGamepad(const GLFWgamepadstate& state, int joystick) {
 void GameDriver::step(int frames, double seconds) {
     for (int i = 0; i < frames; ++i) {
         setClock(now + seconds);
-        if (game.paused) {
+        if (game.pause.paused) {
             glfwPollEvents();
             readGamepadWhilePaused();
             saveSettingsWhenSettled();
@@ -164,7 +164,7 @@ void GameDriver::step(int frames, double seconds) {
 void GameDriver::stepHeadless(int frames, double seconds) {
     for (int i = 0; i < frames; ++i) {
         setClock(now + seconds);
-        if (game.paused) {
+        if (game.pause.paused) {
             glfwPollEvents();
             readGamepadWhilePaused();
             saveSettingsWhenSettled();

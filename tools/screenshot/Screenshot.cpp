@@ -49,7 +49,7 @@ void placeShowcase() {
     game.grass.push_back(standOnGround(game.modelGrass, 3.0f, -133.0f, 0.0f, 1.0f, 0.0f));
     game.coins.push_back(standOnGround(game.modelCoin, -3.0f, -135.0f, 1.0f, 0.08f, 30.0f));
     game.boat->setPosition(glm::vec3(-9.0f, game.terrain->heightAt(-9.0f, -128.0f), -128.0f));
-    game.coinsCollected = 10;
+    game.round.coinsCollected = 10;
     game.camera->distance = 20.0f;
     game.camera->pitch = -12.0f;
 }
@@ -117,11 +117,11 @@ void standAtShore(float x, float z, float headingDegrees, float aboveSea, float 
 // idle at the start, the eyes not looking) until the disc is about to come, or has just left
 // (east landing: the ferry starts there).
 void lookAtAWaitingPlace(GameDriver& driver, GroundPoint place, GroundPoint stop, double until) {
-    game.cheat = true;
+    game.switches.cheat = true;
     while (driver.getClock() < until) {
         driver.stepHeadless(1, 0.5);
     }
-    game.cheat = false;
+    game.switches.cheat = false;
     const glm::vec2 landward = glm::normalize(glm::vec2(place.x - stop.x, place.z - stop.z));
     const float x = place.x;
     const float z = place.z;
@@ -133,7 +133,7 @@ void lookAtAWaitingPlace(GameDriver& driver, GroundPoint place, GroundPoint stop
 
 // Ten coins collected and the crate beside the boat.
 void placeWinnerAtTheBoat() {
-    game.coinsCollected = 10;
+    game.round.coinsCollected = 10;
     const glm::vec3 boat = game.boat->getPosition();
     game.player->setPosition(glm::vec3(boat.x + 6.0f, game.terrain->heightAt(boat.x + 6.0f, boat.z), boat.z));
 }
@@ -221,7 +221,7 @@ const Scenario kScenarios[] = {
      1},
     {"boat", "the tenth coin taken: the boat has come",
      [](GameDriver&) {
-         game.coinsCollected = 9;
+         game.round.coinsCollected = 9;
          game.coins.at(0)->setPosition(game.player->getPosition());
      },
      2},

@@ -81,7 +81,7 @@ std::string setUpDetection(GameDriver& driver) {
         if (const std::optional<glm::vec3> gaze = gazeOnLand(*eye)) {
             putPlayer(*gaze);
             driver.stepHeadless();
-            return game.detected ? "" : "the player where an eye looks was not detected";
+            return game.round.detected ? "" : "the player where an eye looks was not detected";
         }
     }
     return "no eye looks at dry ground";
@@ -96,7 +96,7 @@ std::string setUpWin(GameDriver& driver) {
         putPlayer(game.coins.front()->getPosition());
         driver.stepHeadless();
     }
-    const bool allCoins = game.coinsCollected == 10;
+    const bool allCoins = game.round.coinsCollected == 10;
     if (allCoins) {
         const glm::vec3 beside = game.boat->getPosition() + glm::vec3(6.0f, 0.0f, 0.0f);
         putPlayer({beside.x, groundAt(beside.x, beside.z), beside.z});
@@ -104,9 +104,9 @@ std::string setUpWin(GameDriver& driver) {
     }
     driver.releaseMouse(GLFW_MOUSE_BUTTON_RIGHT);
     if (!allCoins) {
-        return "the pickup took " + std::to_string(game.coinsCollected) + " coins";
+        return "the pickup took " + std::to_string(game.round.coinsCollected) + " coins";
     }
-    return game.won ? "" : "ten coins at the boat did not win";
+    return game.round.won ? "" : "ten coins at the boat did not win";
 }
 
 } // namespace
@@ -127,14 +127,15 @@ std::string playToRestart(GameDriver& driver, GameEnd end) {
     if (!fault.empty()) {
         return fault;
     }
-    if (game.endTime == 0.0) {
+    if (game.round.endTime == 0.0) {
         return "the game did not note its end";
     }
     // The end message stays five seconds; the first frame after that starts the new game.
-    driver.setClock(game.endTime + 5.5);
+    driver.setClock(game.round.endTime + 5.5);
     driver.stepHeadless();
-    const bool fresh = game.endTime == 0.0 && !game.won && !game.detected && game.coinsCollected == 0 &&
-                       game.player && !game.player->hasDrowned() && !game.player->caught;
+    const bool fresh = game.round.endTime == 0.0 && !game.round.won && !game.round.detected &&
+                       game.round.coinsCollected == 0 && game.player && !game.player->hasDrowned() &&
+                       !game.player->caught;
     return fresh ? "" : "no fresh game after the end";
 }
 

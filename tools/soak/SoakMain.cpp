@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
     int status = 0;
     for (int n = 0; n < restarts; ++n) {
         const std::string fault = playToRestart(driver, nthEnd(n));
-        if (!fault.empty() || game.objectsTotal != 56 || game.coins.size() != 10) {
+        if (!fault.empty() || game.statistics.objectsTotal != 56 || game.coins.size() != 10) {
             std::fprintf(stderr, "restart %d: %s (objects %d, coins %zu)\n", n + 1,
-                         fault.empty() ? "wrong counts" : fault.c_str(), game.objectsTotal,
+                         fault.empty() ? "wrong counts" : fault.c_str(), game.statistics.objectsTotal,
                          game.coins.size());
             status = 1;
             break;
