@@ -108,11 +108,9 @@ void drawShadowPass() {
     glCullFace(GL_FRONT);
     drawShadowMap();
     returnToScreen();
-    // The window was cleared at the start of the frame and nothing has been drawn on it since;
-    // only at the levels that draw the scene onto it is it cleared again as before.
-    if (!windowCoveredByStretch()) {
-        clearScreen();
-    }
+    // Nothing has been drawn on the window in this frame: the passes before drew into their own
+    // targets. It is cleared once, here.
+    clearWindow();
     glCullFace(GL_BACK);
 }
 
@@ -244,7 +242,6 @@ unsigned int drawScreenPass() {
 }
 
 unsigned int drawScenePasses() {
-    clearWindow();
     uploadLowReads();
     if (seaTargets.due()) {
         measurePass(FramePass::Reflection, renderReflectionPass);
