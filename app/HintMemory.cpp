@@ -19,6 +19,23 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+// Calls visit(raw, trimmed, inHints, header) for every line of a settings file's text: the line
+// as it stands and trimmed, whether it lies in the hints' section, and whether it is a section's
+// header (which counts as inside the section it opens).
+template <typename Visit> void forEachLine(const std::string& content, Visit visit) {
+    bool inHints = false;
+    std::istringstream lines(content);
+    std::string raw;
+    while (std::getline(lines, raw)) {
+        const std::string line = trimmed(raw);
+        const bool header = !line.empty() && line[0] == '[';
+        if (header) {
+            inHints = line == kSection;
+        }
+        visit(raw, line, inHints, header);
+    }
+}
+
 } // namespace
 
 const char* hintKey(Hint hint) {
@@ -37,18 +54,10 @@ const char* hintKey(Hint hint) {
 
 unsigned readHintsSection(const std::string& content) {
     unsigned done = 0;
-    bool inSection = false;
-    std::istringstream lines(content);
-    std::string raw;
-    while (std::getline(lines, raw)) {
-        const std::string line = trimmed(raw);
-        if (!line.empty() && line[0] == '[') {
-            inSection = line == kSection;
-            continue;
-        }
+    forEachLine(content, [&done](const std::string&, const std::string& line, bool inHints, bool header) {
         const size_t equals = line.find('=');
-        if (!inSection || equals == std::string::npos) {
-            continue;
+        if (header || !inHints || equals == std::string::npos) {
+            return;
         }
         const std::string key = trimmed(line.substr(0, equals));
         const std::string value = trimmed(line.substr(equals + 1));
@@ -58,7 +67,7 @@ unsigned readHintsSection(const std::string& content) {
                 done |= hintBit(hint);
             }
         }
-    }
+    });
     return done;
 }
 
@@ -78,18 +87,11 @@ std::string hintsSection(unsigned done) {
 
 std::string withHintsSection(const std::string& content, unsigned done) {
     std::string kept;
-    bool inSection = false;
-    std::istringstream lines(content);
-    std::string raw;
-    while (std::getline(lines, raw)) {
-        const std::string line = trimmed(raw);
-        if (!line.empty() && line[0] == '[') {
-            inSection = line == kSection;
-        }
-        if (!inSection) {
+    forEachLine(content, [&kept](const std::string& raw, const std::string&, bool inHints, bool) {
+        if (!inHints) {
             kept += raw + "\n";
         }
-    }
+    });
     return kept + hintsSection(done);
 }
 

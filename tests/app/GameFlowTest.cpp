@@ -43,10 +43,7 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         GameFixture::SetUp();
         // The island's own eyes sweep at random; each test hangs the eyes it needs.
-        for (Eye* eye : game.eyes) {
-            delete eye;
-        }
-        game.eyes.clear();
+        removeTheIslandsEyes();
     }
 
     // An eye hanging ten units straight above the point, looking straight down: sweeping about
@@ -306,10 +303,7 @@ TEST_F(GameFlowTest, MovingInTheFirstFrameAfterTheConeHasLeftIsNoCatch) {
     for (const double fps : {5.0, 30.0, 60.0}) {
         SCOPED_TRACE(std::to_string(fps) + " fps");
         restartGame();
-        for (Eye* eye : game.eyes) {
-            delete eye;
-        }
-        game.eyes.clear();
+        removeTheIslandsEyes();
         game.player->setRotation(glm::vec3(0.0f));
         // An eye ten units up and 8.4 units off, tilted 50 degrees down: its cone's axis meets
         // the ground at the crate, and its turn about the vertical sweeps the cone off it.
@@ -390,10 +384,7 @@ TEST_F(GameFlowTest, EveryLossToAnEyeShowsTheRedConeAndSoundsTheAlarmOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         restartGame();
-        for (Eye* eye : game.eyes) {
-            delete eye;
-        }
-        game.eyes.clear();
+        removeTheIslandsEyes();
         Eye* eye = hangEyeAbove(playerPosition());
         Eye* other = hangEyeAbove(playerPosition() + glm::vec3(60.0f, 0.0f, 0.0f));
         c.loseTo(*eye);

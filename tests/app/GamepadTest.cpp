@@ -57,10 +57,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         // The island's eyes sweep at random; these tests need the crate left alone.
-        for (Eye* eye : game.eyes) {
-            delete eye;
-        }
-        game.eyes.clear();
+        removeTheIslandsEyes();
         driver->connectGamepad();
         driver->stepHeadless(2, 1.0 / 30.0); // settle on the ground
     }

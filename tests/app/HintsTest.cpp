@@ -33,10 +33,7 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         GameFixture::SetUp();
         // The island's eyes sweep by themselves; the test hangs the one it needs.
-        for (Eye* eye : game.eyes) {
-            delete eye;
-        }
-        game.eyes.clear();
+        removeTheIslandsEyes();
         game.settingsPath = settings.file("umbra-crate/settings.ini");
         game.hints = HintState{};
     }
@@ -154,10 +151,7 @@ TEST_F(HintsTest, ANewcomersFirstMinuteShowsEachHintWhereItMattersUntilItIsDone)
     ASSERT_TRUE(game.round.detected);
     EXPECT_FALSE(game.hints.showing) << "only the first loss explains itself";
     restartGame();
-    for (Eye* eye : game.eyes) {
-        delete eye;
-    }
-    game.eyes.clear();
+    removeTheIslandsEyes();
     press(GLFW_KEY_W);
     EXPECT_LT(stepUntil([this] { return showing(Hint::Sea); }, 12.0), 0.0);
     release(GLFW_KEY_W);

@@ -41,14 +41,6 @@ protected:
     void pressMouse(int button) { driver->pressMouse(button); }
     void releaseMouse(int button) { driver->releaseMouse(button); }
 
-    // The island's eyes sweep at random; these tests need the crate left alone.
-    static void noEyes() {
-        for (Eye* eye : game.eyes) {
-            delete eye;
-        }
-        game.eyes.clear();
-    }
-
     float groundUnderPlayer() const {
         const glm::vec3 p = game.player->getPosition();
         return game.terrain->heightAt(p.x, p.z);
@@ -255,7 +247,7 @@ TEST_F(InputTest, F9SwitchesBlendingAndTheModelProgramsTransparency) {
 // The right button held through the end of a game and its restart: the new crate hides, and
 // walks once the button is let go. Cheat mode's speed comes with the switch into the new game.
 TEST_F(InputTest, HeldControlsCarryOverIntoTheNextGame) {
-    noEyes();
+    removeTheIslandsEyes(); // these tests need the crate left alone
     stepFrame();
     pressMouse(GLFW_MOUSE_BUTTON_RIGHT);
     restartAfterALoss();
@@ -280,7 +272,7 @@ TEST_F(InputTest, HeldControlsCarryOverIntoTheNextGame) {
 // At two frames a second: a press is taken from the key event, and a move lasts as long as its
 // key was held within the frame's step.
 TEST_F(InputTest, PressesShorterThanAFrameCount) {
-    noEyes();
+    removeTheIslandsEyes(); // these tests need the crate left alone
     const double frame = 0.5;
     driver->stepHeadless(2, frame);
     const auto at = [&](double offset) { setClock(getClock() + offset); };

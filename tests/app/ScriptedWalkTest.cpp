@@ -120,10 +120,7 @@ glm::vec3 levelGroundForAJump() {
 // per second.
 TEST_F(ScriptedWalkTest, AJumpRisesAsHighAndCarriesAsFarAtEveryFrameRate) {
     Player& player = *game.player;
-    for (Eye* eye : game.eyes) {
-        delete eye;
-    }
-    game.eyes.clear();
+    removeTheIslandsEyes();
     const glm::vec3 takeOff = levelGroundForAJump();
     ASSERT_NE(takeOff, glm::vec3(0.0f)) << "no level ground on the island";
     const auto standThere = [&](double frame) {

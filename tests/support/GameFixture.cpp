@@ -2,6 +2,7 @@
 
 #include "app/GameState.hpp"
 #include "app/Startup.hpp"
+#include "world/Eye.hpp"
 
 #include "tests/support/StartedGame.hpp"
 
@@ -14,4 +15,11 @@ void GameFixture::SetUp() {
 
 void GameFixture::TearDown() {
     shutdown();
+}
+
+void GameFixture::removeTheIslandsEyes() {
+    for (Eye* eye : game.eyes) {
+        delete eye;
+    }
+    game.eyes.clear();
 }

@@ -19,6 +19,8 @@ protected:
     void release(int key) { driver->release(key); }
     void setClock(double seconds) { driver->setClock(seconds); }
     double getClock() const { return driver->getClock(); }
+    // Takes the island's own eyes away, which sweep by themselves: a test hangs the ones it needs.
+    void removeTheIslandsEyes();
 
     std::optional<GameDriver> driver;
 };

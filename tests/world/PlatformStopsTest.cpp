@@ -36,10 +36,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         // Nothing but the discs and the crate: the eyes would only get in the way here.
-        for (Eye* eye : game.eyes) {
-            delete eye;
-        }
-        game.eyes.clear();
+        removeTheIslandsEyes();
     }
 
     Player& player() { return *game.player; }
